@@ -10,6 +10,7 @@
 #include "Containers/Array.h"
 #include "Containers/Set.h"
 #include "Containers/Map.h"
+#include "Containers/EnumAsByte.h"
 #include "Containers/UnrealString.h"
 #include "Misc/CString.h"
 #include "Misc/Optional.h"

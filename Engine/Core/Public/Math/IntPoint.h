@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Templates/TypeHash.h"
 
@@ -69,6 +70,8 @@ struct FIntPoint
 	constexpr int32 SizeSquared() const { return X * X + Y * Y; }
 	constexpr int32 Num() const { return X * Y; }
 	constexpr bool IsZero() const { return X == 0 && Y == 0; }
+	// "X=%d Y=%d".
+	FString ToString() const;
 
 	static constexpr FIntPoint DivideAndRoundUp(FIntPoint Lhs, int32 Divisor)
 	{

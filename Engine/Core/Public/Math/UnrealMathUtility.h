@@ -492,7 +492,8 @@ struct FMath
 	static float PointDistToLine(const FVector& Point, const FVector& Direction, const FVector& Origin);
 	static FVector LinePlaneIntersection(const FVector& Point1, const FVector& Point2, const FVector& PlaneOrigin, const FVector& PlaneNormal);
 	static FVector LinePlaneIntersection(const FVector& Point1, const FVector& Point2, const FPlane& Plane);
-	static bool LineBoxIntersection(const FBox& Box, const FVector& Start, const FVector& End, const FVector& Direction);
+	// Whether the segment Start..End (StartToEnd = End - Start) touches the box.
+	static bool LineBoxIntersection(const FBox& Box, const FVector& Start, const FVector& End, const FVector& StartToEnd);
 	static bool LineSphereIntersection(const FVector& Start, const FVector& Dir, float Length, const FVector& Origin, float Radius);
 	static float ComputeSquaredDistanceFromBoxToPoint(const FVector& Mins, const FVector& Maxs, const FVector& Point);
 	static bool SphereAABBIntersection(const FVector& SphereCenter, float RadiusSquared, const FBox& AABB);

@@ -1,0 +1,27 @@
+#pragma once
+
+// Everything of the math library in one include.
+
+#include "Math/UnrealMathUtility.h"
+#include "Math/Axis.h"
+#include "Math/IntPoint.h"
+#include "Math/IntVector.h"
+#include "Math/Vector2D.h"
+#include "Math/Vector.h"
+#include "Math/Vector4.h"
+#include "Math/Rotator.h"
+#include "Math/Quat.h"
+#include "Math/Plane.h"
+#include "Math/Matrix.h"
+#include "Math/RotationTranslationMatrix.h"
+#include "Math/RotationMatrix.h"
+#include "Math/QuatRotationTranslationMatrix.h"
+#include "Math/ScaleMatrix.h"
+#include "Math/TranslationMatrix.h"
+#include "Math/ScaleRotationTranslationMatrix.h"
+#include "Math/InverseRotationMatrix.h"
+#include "Math/Transform.h"
+#include "Math/Box.h"
+#include "Math/Box2D.h"
+#include "Math/Color.h"
+#include "Math/RandomStream.h"
