@@ -171,3 +171,15 @@ TEST(Optional, SetAndReset)
 	O.Reset();
 	EXPECT_FALSE(O.IsSet());
 }
+
+TEST(ArrayGrowth, GetRefAddsSurviveReallocation)
+{
+	TArray<FString> Items;
+	for (int32 i = 0; i < 100; ++i)
+	{
+		FString& Added = (i % 3 == 0) ? Items.Add_GetRef(FString::FromInt(i)) : (i % 3 == 1) ? Items.Emplace_GetRef(FString::FromInt(i)) : Items.AddDefaulted_GetRef();
+		if (i % 3 == 2) Added = FString::FromInt(i);
+		EXPECT_EQ(&Added, &Items.Last());
+	}
+	for (int32 i = 0; i < 100; ++i) EXPECT_EQ(Items[i], FString::FromInt(i));
+}

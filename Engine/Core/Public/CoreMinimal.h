@@ -14,6 +14,9 @@
 #include "Containers/UnrealString.h"
 #include "Misc/CString.h"
 #include "Misc/Optional.h"
+#include "Misc/OutputDevice.h"
+#include "HAL/PlatformMisc.h"
+#include "CoreGlobals.h"
 #include "UObject/NameTypes.h"
 #include "Internationalization/Text.h"
 #if __has_include("Math/UnrealMath.h")

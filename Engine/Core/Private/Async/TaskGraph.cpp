@@ -366,8 +366,8 @@ namespace
 	class TFunctionTask
 	{
 	public:
-		TFunctionTask(FunctionType&& InFunction, ENamedThreads::Type InDesiredThread)
-			: Function(std::move(InFunction)), DesiredThread(InDesiredThread)
+		TFunctionTask(FunctionType&& InFunction, ENamedThreads::Type InDesiredThread, TStatId InStatId)
+			: Function(std::move(InFunction)), DesiredThread(InDesiredThread), StatId(InStatId)
 		{
 		}
 
@@ -386,18 +386,19 @@ namespace
 		}
 		ENamedThreads::Type GetDesiredThread() const { return DesiredThread; }
 		static ESubsequentsMode::Type GetSubsequentsMode() { return ESubsequentsMode::TrackSubsequents; }
-		TStatId GetStatId() const { return TStatId(); }
+		TStatId GetStatId() const { return StatId; }
 
 	private:
 		FunctionType Function;
 		ENamedThreads::Type DesiredThread;
+		TStatId StatId;
 	};
 
 	template <typename FunctionType>
-	FGraphEventRef DispatchFunction(FunctionType&& Function, const FGraphEventArray* Prerequisites, ENamedThreads::Type Thread)
+	FGraphEventRef DispatchFunction(FunctionType&& Function, const FGraphEventArray* Prerequisites, ENamedThreads::Type Thread, TStatId StatId)
 	{
 		return TGraphTask<TFunctionTask<FunctionType>>::CreateTask(Prerequisites)
-			.ConstructAndDispatchWhenReady(std::move(Function), Thread);
+			.ConstructAndDispatchWhenReady(std::move(Function), Thread, StatId);
 	}
 }
 
@@ -535,32 +536,32 @@ void FBaseGraphTask::SetupPrereqs(const FGraphEventArray* Prerequisites, bool bU
 	}
 }
 
-FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunction InFunction, TStatId,
+FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunction InFunction, TStatId InStatId,
 	const FGraphEventArray* InPrerequisites, ENamedThreads::Type InDesiredThread)
 {
-	return DispatchFunction(std::move(InFunction), InPrerequisites, InDesiredThread);
+	return DispatchFunction(std::move(InFunction), InPrerequisites, InDesiredThread, InStatId);
 }
 
-FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunction InFunction, TStatId,
+FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunction InFunction, TStatId InStatId,
 	const FGraphEventRef& InPrerequisite, ENamedThreads::Type InDesiredThread)
 {
 	FGraphEventArray Prerequisites;
 	Prerequisites.Add(InPrerequisite);
-	return DispatchFunction(std::move(InFunction), &Prerequisites, InDesiredThread);
+	return DispatchFunction(std::move(InFunction), &Prerequisites, InDesiredThread, InStatId);
 }
 
-FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunctionWithContext InFunction, TStatId,
+FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunctionWithContext InFunction, TStatId InStatId,
 	const FGraphEventArray* InPrerequisites, ENamedThreads::Type InDesiredThread)
 {
-	return DispatchFunction(std::move(InFunction), InPrerequisites, InDesiredThread);
+	return DispatchFunction(std::move(InFunction), InPrerequisites, InDesiredThread, InStatId);
 }
 
-FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunctionWithContext InFunction, TStatId,
+FGraphEventRef FFunctionGraphTask::CreateAndDispatchWhenReady(FTaskFunctionWithContext InFunction, TStatId InStatId,
 	const FGraphEventRef& InPrerequisite, ENamedThreads::Type InDesiredThread)
 {
 	FGraphEventArray Prerequisites;
 	Prerequisites.Add(InPrerequisite);
-	return DispatchFunction(std::move(InFunction), &Prerequisites, InDesiredThread);
+	return DispatchFunction(std::move(InFunction), &Prerequisites, InDesiredThread, InStatId);
 }
 
 void FTaskGraphInterface::Startup(int32 NumThreads)

@@ -1,3 +1,4 @@
+#include <ostream>
 #include "Containers/UnrealString.h"
 
 #include <algorithm>
@@ -947,4 +948,9 @@ bool LexTryParseString(bool& Out, const TCHAR* S)
 		return true;
 	}
 	return false;
+}
+
+std::ostream& operator<<(std::ostream& Out, const FString& Value)
+{
+	return Out << Value.ToUtf8();
 }

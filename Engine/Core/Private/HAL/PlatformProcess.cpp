@@ -191,6 +191,20 @@ const TCHAR* FPlatformProcess::ComputerName()
 	return Name.c_str();
 }
 
+const TCHAR* FPlatformProcess::BaseDir()
+{
+	static const std::u16string Dir = []
+	{
+		char Buffer[4096] = {};
+		const ssize_t Len = readlink("/proc/self/exe", Buffer, sizeof(Buffer) - 1);
+		std::string Path = Len > 0 ? std::string(Buffer, static_cast<size_t>(Len)) : std::string();
+		const size_t Slash = Path.rfind('/');
+		Path = Slash == std::string::npos ? std::string("./") : Path.substr(0, Slash + 1);
+		return StringConv::FromUtf8(Path);
+	}();
+	return Dir.c_str();
+}
+
 FEvent* FPlatformProcess::CreateSynchEvent(bool bIsManualReset)
 {
 	return new FPThreadEvent(bIsManualReset);

@@ -250,7 +250,11 @@ public:
 	void ExecuteTask(ENamedThreads::Type CurrentThread) override
 	{
 		TTask& Task = GetTask();
-		Task.DoTask(CurrentThread, Subsequents);
+		{
+			// Time of the task goes to its stat.
+			FScopeCycleCounter Scope(Task.GetStatId());
+			Task.DoTask(CurrentThread, Subsequents);
+		}
 		Task.~TTask();
 		FGraphEventRef Completion = std::move(Subsequents);
 		delete this;

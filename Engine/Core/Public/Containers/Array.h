@@ -111,12 +111,13 @@ public:
 	template <typename... ArgTypes>
 	T& Emplace_GetRef(ArgTypes&&... Args)
 	{
-		return Data[Emplace(Forward<ArgTypes>(Args)...)];
+		const int32 Index = Emplace(Forward<ArgTypes>(Args)...);  // Data may move
+		return Data[Index];
 	}
 	int32 Add(const T& Item) { return Emplace(Item); }
 	int32 Add(T&& Item) { return Emplace(MoveTemp(Item)); }
-	T& Add_GetRef(const T& Item) { return Data[Emplace(Item)]; }
-	T& Add_GetRef(T&& Item) { return Data[Emplace(MoveTemp(Item))]; }
+	T& Add_GetRef(const T& Item) { return Emplace_GetRef(Item); }
+	T& Add_GetRef(T&& Item) { return Emplace_GetRef(MoveTemp(Item)); }
 	void Push(const T& Item) { Add(Item); }
 	void Push(T&& Item) { Add(MoveTemp(Item)); }
 	int32 AddUnique(const T& Item)
@@ -136,7 +137,11 @@ public:
 		for (int32 i = 0; i < Count; ++i) new (Data + Index + i) T();
 		return Index;
 	}
-	T& AddDefaulted_GetRef() { return Data[AddDefaulted()]; }
+	T& AddDefaulted_GetRef()
+	{
+		const int32 Index = AddDefaulted();
+		return Data[Index];
+	}
 	int32 AddZeroed(int32 Count = 1)
 	{
 		check(Count >= 0);

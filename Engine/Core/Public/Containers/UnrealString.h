@@ -3,6 +3,7 @@
 #include "Containers/Array.h"
 #include "Misc/CString.h"
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -434,3 +435,6 @@ bool LexTryParseString(uint64& Out, const TCHAR* S);
 bool LexTryParseString(float& Out, const TCHAR* S);
 bool LexTryParseString(double& Out, const TCHAR* S);
 bool LexTryParseString(bool& Out, const TCHAR* S);
+
+// Prints as UTF-8 (test output, diagnostics).
+std::ostream& operator<<(std::ostream& Out, const FString& Value);

@@ -21,6 +21,8 @@ struct FPlatformProcess
 	// and digits are dropped.
 	static const TCHAR* UserName(bool bOnlyAlphaNumeric = true);
 	static const TCHAR* ComputerName();
+	// The executable's folder, ending with "/", in static storage.
+	static const TCHAR* BaseDir();
 
 	static bool SupportsMultithreading() { return true; }
 

@@ -36,6 +36,7 @@ public:
 	bool EqualTo(const FText& Other) const { return Source.Equals(Other.Source, ESearchCase::CaseSensitive); }
 	bool EqualToCaseIgnored(const FText& Other) const { return Source.Equals(Other.Source, ESearchCase::IgnoreCase); }
 	bool IdenticalTo(const FText& Other) const { return EqualTo(Other); }
+	bool operator==(const FText& Other) const { return EqualTo(Other); }
 
 private:
 	FString Source;

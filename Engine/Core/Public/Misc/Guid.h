@@ -3,6 +3,8 @@
 #include "Containers/UnrealString.h"
 #include "Misc/AssertionMacros.h"
 
+class FArchive;
+
 enum class EGuidFormats
 {
 	// 00000000000000000000000000000000
@@ -76,6 +78,9 @@ struct FGuid
 		return X.D < Y.D;
 	}
 };
+
+// The four words in order.
+FArchive& operator<<(FArchive& Ar, FGuid& Guid);
 
 inline uint32 GetTypeHash(const FGuid& Guid) { return HashCombine(HashCombine(Guid.A, Guid.B), HashCombine(Guid.C, Guid.D)); }
 inline FString LexToString(const FGuid& Guid) { return Guid.ToString(); }

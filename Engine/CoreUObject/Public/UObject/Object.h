@@ -156,3 +156,7 @@ private:
 };
 
 using UObjectBase = UObject;
+
+// Delegates bound to an object (BindUObject, AddUObject, weak lambdas) skip it
+// once it is pending kill or gone.
+FDelegateWeakRef MakeDelegateWeakRef(const UObject* Object);

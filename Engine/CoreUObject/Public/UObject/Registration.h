@@ -360,6 +360,14 @@ namespace QLX
 					return Fn(static_cast<std::tuple_element_t<I, typename Traits::Params>>(
 						*reinterpret_cast<std::remove_cvref_t<std::tuple_element_t<I, typename Traits::Params>>*>(Parms + Layout::Offsets[I]))...);
 				}
+				else if constexpr (!std::is_base_of_v<UObject, typename Traits::Class>)
+				{
+					// A member of a native interface: call through the object's interface pointer.
+					using C = typename Traits::Class;
+					C* Self = static_cast<C*>(Context->GetInterfaceAddress(C::UClassType::StaticClass()));
+					return (Self->*Fn)(static_cast<std::tuple_element_t<I, typename Traits::Params>>(
+						*reinterpret_cast<std::remove_cvref_t<std::tuple_element_t<I, typename Traits::Params>>*>(Parms + Layout::Offsets[I]))...);
+				}
 				else
 				{
 					using C = typename Traits::Class;
@@ -640,15 +648,27 @@ namespace QLX
 		template <typename D, typename R, typename... A>
 		struct TSignatureParams<D, R(A...)>
 		{
+			using Layout = std::conditional_t<std::is_void_v<R>, TParamLayout<std::remove_cvref_t<A>...>, TParamLayout<std::remove_cvref_t<A>..., R>>;
+
+			template <typename P>
+			static constexpr EPropertyFlags FlagsOf()
+			{
+				return CPF_Parm | (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> ? CPF_OutParm | CPF_ReferenceParm : CPF_None);
+			}
+
+			template <size_t... I>
+			static void AddAll(TArray<FProperty*>& Params, std::index_sequence<I...>)
+			{
+				using Tuple = std::tuple<A...>;
+				(Params.Add(CreateProperty<std::remove_cvref_t<std::tuple_element_t<I, Tuple>>>(FName(D::ParamNames[I + 1]), Layout::Offsets[I],
+																								 FlagsOf<std::tuple_element_t<I, Tuple>>())),
+				 ...);
+			}
+
 			static TArray<FProperty*> Make()
 			{
-				using Layout = std::conditional_t<std::is_void_v<R>, TParamLayout<std::remove_cvref_t<A>...>, TParamLayout<std::remove_cvref_t<A>..., R>>;
 				TArray<FProperty*> Params;
-				int32 Index = 0;
-				(Params.Add(CreateProperty<std::remove_cvref_t<A>>(FName(D::ParamNames[Index + 1]), Layout::Offsets[Index],
-																	CPF_Parm | (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>> ? CPF_OutParm | CPF_ReferenceParm : CPF_None))),
-				 ++Index),
-					...);
+				AddAll(Params, std::index_sequence_for<A...>());
 				if constexpr (!std::is_void_v<R>)
 					Params.Add(CreateProperty<R>(FName(TEXT("ReturnValue")), Layout::Offsets[sizeof...(A)], CPF_Parm | CPF_OutParm | CPF_ReturnParm));
 				return Params;
@@ -670,11 +690,15 @@ namespace QLX
 			static constexpr bool bMulticast = true;
 		};
 
+		template <typename S>
+		TDynamicDelegate<S> DelegateBaseOf(TDynamicDelegate<S>*);
+		template <typename S>
+		TDynamicMulticastDelegate<S> DelegateBaseOf(TDynamicMulticastDelegate<S>*);
+
 		template <typename D>
 		UFunction* MakeSignatureFor(const TCHAR* PackageName)
 		{
-			using Base = std::conditional_t<std::is_base_of_v<FMulticastScriptDelegate, D>, typename D::TDynamicMulticastDelegate, typename D::TDynamicDelegate>;
-			using Sig = TDelegateSig<Base>;
+			using Sig = TDelegateSig<decltype(DelegateBaseOf(static_cast<D*>(nullptr)))>;
 			return MakeDelegateSignature(PackageName, D::StaticDelegateName(), Sig::bMulticast, TSignatureParams<D, typename Sig::Type>::Make());
 		}
 

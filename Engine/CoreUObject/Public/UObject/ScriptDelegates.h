@@ -86,6 +86,35 @@ namespace QLX
 	}
 }
 
+namespace QLX
+{
+	void LogInterfaceRefused(const UObject* Object, const UClass* InterfaceClass, FName FunctionName);
+
+	// The Execute_ caller of an interface function: runs the object's own
+	// registration of the function (an override) or the interface's, and
+	// refuses an object whose class does not implement the interface.
+	template <typename R, typename... Args>
+	R ExecuteInterface(UObject* Object, UClass* InterfaceClass, FName FunctionName, Args&&... InArgs)
+	{
+		if (!Object || !Object->Implements(InterfaceClass))
+		{
+			LogInterfaceRefused(Object, InterfaceClass, FunctionName);
+			if constexpr (!std::is_void_v<R>) return R{};
+			else return;
+		}
+		if constexpr (std::is_void_v<R>)
+		{
+			CallFunctionByName<void>(Object, FunctionName, nullptr, Forward<Args>(InArgs)...);
+		}
+		else
+		{
+			R Result{};
+			CallFunctionByName<R>(Object, FunctionName, &Result, Forward<Args>(InArgs)...);
+			return Result;
+		}
+	}
+}
+
 // A dynamic delegate: an object held weakly and the name of its function.
 class FScriptDelegate
 {

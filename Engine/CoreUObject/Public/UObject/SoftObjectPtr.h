@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UObject/Class.h"
 #include "UObject/WeakObjectPtr.h"
 
 // Path of an object that may not be loaded: "/Package/Path.Object[:Sub]".
@@ -98,8 +99,8 @@ struct TSoftClassPtr
 	TSoftClassPtr() = default;
 	TSoftClassPtr(const FSoftObjectPath& Path) : Soft(Path) {}
 	TSoftClassPtr(const UClass* Class) : Soft(reinterpret_cast<const UObject*>(Class)) {}
-	UClass* Get() const;
-	UClass* LoadSynchronous() const;
+	UClass* Get() const { return AsClass(Soft.Get()); }
+	UClass* LoadSynchronous() const { return AsClass(Soft.LoadSynchronous()); }
 	const FSoftObjectPath& ToSoftObjectPath() const { return Soft.ToSoftObjectPath(); }
 	FString ToString() const { return Soft.ToSoftObjectPath().ToString(); }
 	bool IsNull() const { return Soft.IsNull(); }
@@ -109,4 +110,10 @@ struct TSoftClassPtr
 	bool operator==(const TSoftClassPtr& Other) const { return Soft == Other.Soft; }
 	bool operator!=(const TSoftClassPtr& Other) const { return !(*this == Other); }
 	FSoftObjectPtr Soft;
+
+private:
+	static UClass* AsClass(UObject* O)
+	{
+		return O && O->IsA(UClass::StaticClass()) && static_cast<UClass*>(O)->IsChildOf(T::StaticClass()) ? static_cast<UClass*>(O) : nullptr;
+	}
 };

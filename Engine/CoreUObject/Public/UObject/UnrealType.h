@@ -217,7 +217,7 @@ public:
 	{                                                                                  \
 	public:                                                                            \
 		using TNumericProperty<Type>::TNumericProperty;                                \
-		FName GetID() const override { return FName(TEXT(#Name) + 1); }                 \
+		FName GetID() const override { return FName(&TEXT(#Name)[1]); }                 \
 	};
 
 QLX_NUMERIC_PROPERTY(FInt8Property, int8)
