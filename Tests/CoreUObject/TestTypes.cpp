@@ -29,6 +29,9 @@ IMPLEMENT_QLX_CLASS(UTestObject, TEST_PACKAGE, CLASS_None, nullptr)
 	Builder.Property(QLX_MEMBER(Display));
 	Builder.Property(QLX_MEMBER(Color));
 	Builder.Property(QLX_MEMBER(Inner));
+	Builder.Property(QLX_MEMBER(Where));
+	Builder.Property(QLX_MEMBER(Tint));
+	Builder.Property(QLX_MEMBER(Palette));
 	Builder.Property(QLX_MEMBER(Numbers));
 	Builder.Property(QLX_MEMBER(Words));
 	Builder.Property(QLX_MEMBER(Tags));

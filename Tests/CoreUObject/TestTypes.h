@@ -36,6 +36,9 @@ public:
 	FText Display;
 	ETestColor Color = ETestColor::Red;
 	FTestInner Inner;
+	FVector Where;
+	FLinearColor Tint;
+	TMap<ETestColor, FLinearColor> Palette;
 	TArray<int32> Numbers;
 	TArray<FString> Words;
 	TSet<FName> Tags;

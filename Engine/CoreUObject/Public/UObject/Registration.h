@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UObject/CoreStructs.h"
 #include "UObject/GCObject.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/ScriptInterface.h"
