@@ -613,3 +613,6 @@ IMPLEMENT_QLX_CLASS(UClass, TEXT("/Script/CoreUObject"), CLASS_None, nullptr) {}
 IMPLEMENT_QLX_CLASS(UEnum, TEXT("/Script/CoreUObject"), CLASS_None, nullptr) {}
 IMPLEMENT_QLX_CLASS(UPackage, TEXT("/Script/CoreUObject"), CLASS_None, nullptr) {}
 IMPLEMENT_QLX_CLASS(UInterface, TEXT("/Script/CoreUObject"), CLASS_Abstract | CLASS_Interface, nullptr) {}
+
+#include "Modules/ModuleManager.h"
+IMPLEMENT_MODULE(FDefaultModuleImpl, CoreUObject)
