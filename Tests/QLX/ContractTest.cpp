@@ -72,6 +72,9 @@ namespace
 	// Grows with each reflected type of the game module.
 	const FContractRow GContract[] = {
 		{TEXT("Package"), TEXT("/Script/QLX"), nullptr, nullptr},
+		{TEXT("Class"), TEXT("FileWriteThreadWrapper"), TEXT("Object"), nullptr},
+		{TEXT("Class"), TEXT("FileBlueprintFunctionLibrary"), TEXT("Object"), nullptr},
+		{TEXT("Struct"), TEXT("TestStructSerialization"), nullptr, nullptr},
 	};
 
 	const FContractRow* FindRow(const TCHAR* Kind, const FString& Name)

@@ -60,6 +60,8 @@ public:
 	FProperty* MostRecentProperty = nullptr;
 	void* MostRecentPropertyAddress = nullptr;
 	bool bFinished = false;
+	// Set by a thunk whose array argument is not an array.
+	bool bArrayContextFailed = false;
 
 private:
 	void StepInternal(void* Result);

@@ -1,0 +1,6 @@
+#pragma once
+
+// The JSON utilities module: conversion between reflected structs and JSON.
+#include "CoreMinimal.h"
+#include "Json.h"
+#include "JsonObjectConverter.h"
