@@ -168,13 +168,16 @@ TEST(Reflection, BytesRoundTripAndTruncationIsAnError)
 	Source->Scores.Add(TEXT("x"), 1);
 	Source->Scores.Add(TEXT("y"), 2);
 
+	// The untagged form: every property in order.
 	TArray<uint8> Bytes;
 	FMemoryWriter Writer(Bytes);
+	Writer.SetUseUnversionedPropertySerialization(true);
 	Source->Serialize(Writer);
 	ASSERT_FALSE(Writer.IsError());
 
 	UTestObject* Copy = NewObject<UTestObject>();
 	FMemoryReader Reader(Bytes);
+	Reader.SetUseUnversionedPropertySerialization(true);
 	Copy->Serialize(Reader);
 	ASSERT_FALSE(Reader.IsError());
 	EXPECT_TRUE(Copy->bFlag);
@@ -190,6 +193,7 @@ TEST(Reflection, BytesRoundTripAndTruncationIsAnError)
 	{
 		TArray<uint8> Short(Bytes.GetData(), Cut);
 		FMemoryReader ShortReader(Short);
+		ShortReader.SetUseUnversionedPropertySerialization(true);
 		UTestObject* Partial = NewObject<UTestObject>();
 		Partial->Serialize(ShortReader);
 		EXPECT_TRUE(ShortReader.IsError()) << Cut;

@@ -73,7 +73,12 @@ namespace
 	const FContractRow GContract[] = {
 		{TEXT("Package"), TEXT("/Script/QLX"), nullptr, nullptr},
 		{TEXT("Class"), TEXT("FileWriteThreadWrapper"), TEXT("Object"), nullptr},
-		{TEXT("Class"), TEXT("FileBlueprintFunctionLibrary"), TEXT("Object"), nullptr},
+		{TEXT("Class"), TEXT("FileBlueprintFunctionLibrary"), TEXT("BlueprintFunctionLibrary"), nullptr},
+		{TEXT("Class"), TEXT("LoggingBlueprintFunctionLibrary"), TEXT("BlueprintFunctionLibrary"), nullptr},
+		{TEXT("Class"), TEXT("LoggingSettings"), TEXT("Object"), TEXT("EditorLogging")},
+		{TEXT("Class"), TEXT("QLXGameModeBaseEx"), TEXT("GameModeBase"), TEXT("Game")},
+		{TEXT("Enum"), TEXT("EQlxLogLevel"), nullptr, nullptr},
+		{TEXT("Enum"), TEXT("EQlxLogCategory"), nullptr, nullptr},
 		{TEXT("Struct"), TEXT("TestStructSerialization"), nullptr, nullptr},
 	};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Kismet/BlueprintFunctionLibrary.h"
 #include "UObject/Registration.h"
 #include "UObject/Stack.h"
 
@@ -23,9 +24,9 @@ struct FTestStructSerialization
 // little-endian without a byte-order mark, pretty-printed, the value under
 // the member "Properties".
 UCLASS()
-class UFileBlueprintFunctionLibrary : public UObject
+class UFileBlueprintFunctionLibrary : public UBlueprintFunctionLibrary
 {
-	DECLARE_CLASS_BODY(UFileBlueprintFunctionLibrary, UObject)
+	DECLARE_CLASS_BODY(UFileBlueprintFunctionLibrary, UBlueprintFunctionLibrary)
 public:
 	// The full project Saved folder followed by "/Customization/".
 	UFUNCTION(BlueprintCallable)

@@ -226,3 +226,7 @@ inline constexpr FQuat operator*(float Scale, const FQuat& Q)
 {
 	return Q * Scale;
 }
+
+class FArchive;
+// Components in order, as float32.
+FArchive& operator<<(FArchive& Ar, FQuat& Value);

@@ -154,3 +154,7 @@ inline constexpr FRotator operator*(float Scale, const FRotator& R)
 {
 	return R.operator*(Scale);
 }
+
+class FArchive;
+// Components in order, as float32.
+FArchive& operator<<(FArchive& Ar, FRotator& Value);

@@ -221,3 +221,7 @@ struct alignas(16) FTransform
 };
 
 inline constexpr FTransform FTransform::Identity(FQuat(0.f, 0.f, 0.f, 1.f), FVector(0.f, 0.f, 0.f), FVector(1.f, 1.f, 1.f));
+
+class FArchive;
+// Rotation, translation and scale, as float32 (40 bytes).
+FArchive& operator<<(FArchive& Ar, FTransform& Value);

@@ -451,3 +451,7 @@ inline uint32 GetTypeHash(const FVector& Vector)
 {
 	return HashCombine(HashCombine(GetTypeHash(Vector.X), GetTypeHash(Vector.Y)), GetTypeHash(Vector.Z));
 }
+
+class FArchive;
+// Components in order, as float32.
+FArchive& operator<<(FArchive& Ar, FVector& Value);

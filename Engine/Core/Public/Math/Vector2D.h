@@ -196,3 +196,7 @@ inline uint32 GetTypeHash(const FVector2D& Vector)
 {
 	return HashCombine(GetTypeHash(Vector.X), GetTypeHash(Vector.Y));
 }
+
+class FArchive;
+// Components in order, as float32.
+FArchive& operator<<(FArchive& Ar, FVector2D& Value);

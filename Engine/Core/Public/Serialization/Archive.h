@@ -8,7 +8,10 @@ class UObject;
 class FText;
 
 // Byte stream with the engine's flags and error state. Readers that hit the
-// end or a bad length set the error state and leave values default.
+// end or a bad length set the error state and leave values default. All
+// numbers are little-endian; strings are an int32 length counting the
+// terminating zero, positive for one byte per character (every character
+// below 128), negative for UTF-16 units.
 class FArchive
 {
 public:
@@ -31,11 +34,16 @@ public:
 	virtual FString GetArchiveName() const { return FString(TEXT("FArchive")); }
 
 	// Names and object references are virtual so a proxy can change their form.
+	// A name is its text (with its number suffix) as a string; a plain archive
+	// carries no object references (nothing is written, null is read).
 	virtual FArchive& operator<<(FName& Value);
 	virtual FArchive& operator<<(UObject*& Value);
 	virtual FArchive& operator<<(FText& Value);
 
 	FArchive& operator<<(FString& Value);
+	// The string form of a name: its text with the number suffix. What a plain
+	// archive does with names, for proxies that want it whatever lies below.
+	FArchive& SerializeNameAsString(FName& Value);
 	FArchive& operator<<(bool& Value); // 32-bit on the wire, as the engine
 	FArchive& operator<<(int8& Value) { return Bytes(&Value, 1); }
 	FArchive& operator<<(uint8& Value) { return Bytes(&Value, 1); }
@@ -117,11 +125,13 @@ public:
 		Serialize(Data, Num);
 		return *this;
 	}
-	// Bytes that remain, or INDEX_NONE when the size is unknown.
+	// Bytes that remain (0 past the end), or INDEX_NONE when the size or the position is unknown.
 	int64 Remaining()
 	{
 		const int64 Size = TotalSize();
-		return Size == INDEX_NONE ? static_cast<int64>(INDEX_NONE) : Size - Tell();
+		const int64 Pos = Tell();
+		if (Size == INDEX_NONE || Pos == INDEX_NONE) return INDEX_NONE;
+		return Size > Pos ? Size - Pos : 0;
 	}
 	// True when Count items of at least MinBytesEach can still follow.
 	bool CheckCount(int32 Count, int64 MinBytesEach);
@@ -134,8 +144,9 @@ public:
 	bool IsForcingUnicode() const { return ArForceUnicode; }
 	bool IsError() const { return ArIsError; }
 	bool GetError() const { return ArIsError; }
-	void SetError() { ArIsError = true; }
-	void ClearError() { ArIsError = false; }
+	// Virtual so a proxy passes the state on to the archive it wraps.
+	virtual void SetError() { ArIsError = true; }
+	virtual void ClearError() { ArIsError = false; }
 	bool IsTextFormat() const { return false; }
 	bool UseUnversionedPropertySerialization() const { return ArUnversioned; }
 
@@ -147,6 +158,14 @@ public:
 	void SetForceUnicode(bool b) { ArForceUnicode = b; }
 	void SetUseUnversionedPropertySerialization(bool b) { ArUnversioned = b; }
 
+protected:
+	// The string field of Len UTF-16 units (no terminator among them).
+	void WriteStringField(const TCHAR* Units, int32 Len);
+	// Reads a string field into Out (cut at an embedded zero); false, with the
+	// error state set, when the field is malformed or does not fit.
+	bool ReadStringField(std::u16string& Out);
+
+public:
 	bool ArIsLoading = false;
 	bool ArIsSaving = false;
 	bool ArIsPersistent = false;
@@ -168,11 +187,13 @@ protected:
 	int64 Offset = 0;
 };
 
+// Writes at the current position, growing the array as needed; bytes after
+// the last one written stay as they were.
 class FMemoryWriter : public FMemoryArchive
 {
 public:
-	explicit FMemoryWriter(TArray<uint8>& InBytes, bool bIsPersistent = false, bool bSetOffset = false)
-		: Bytes(InBytes)
+	explicit FMemoryWriter(TArray<uint8>& InBytes, bool bIsPersistent = false, bool bSetOffset = false, FName InArchiveName = NAME_None)
+		: Bytes(InBytes), ArchiveName(InArchiveName)
 	{
 		ArIsSaving = true;
 		ArIsPersistent = bIsPersistent;
@@ -180,12 +201,15 @@ public:
 	}
 	void Serialize(void* Data, int64 Num) override;
 	int64 TotalSize() override { return Bytes.Num(); }
-	FString GetArchiveName() const override { return FString(TEXT("FMemoryWriter")); }
+	FString GetArchiveName() const override { return ArchiveName.IsNone() ? FString(TEXT("FMemoryWriter")) : ArchiveName.ToString(); }
 
 private:
 	TArray<uint8>& Bytes;
+	FName ArchiveName;
 };
 
+// Never reads past the end: a read that would sets the error state, yields
+// zero bytes and leaves the position at the end.
 class FMemoryReader : public FMemoryArchive
 {
 public:
@@ -195,9 +219,14 @@ public:
 		ArIsPersistent = bIsPersistent;
 	}
 	void Serialize(void* Data, int64 Num) override;
-	int64 TotalSize() override { return Bytes.Num(); }
+	int64 TotalSize() override { return LimitSize < Bytes.Num() ? LimitSize : Bytes.Num(); }
+	// A position past the end is an error; the position stays at the end.
+	void Seek(int64 Pos) override;
+	// Reads stop at this size even when the array is longer.
+	void SetLimitSize(int64 NewLimitSize) { LimitSize = NewLimitSize < 0 ? 0 : NewLimitSize; }
 	FString GetArchiveName() const override { return FString(TEXT("FMemoryReader")); }
 
 private:
 	const TArray<uint8>& Bytes;
+	int64 LimitSize = MAX_int64;
 };

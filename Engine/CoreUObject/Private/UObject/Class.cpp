@@ -349,9 +349,22 @@ void UStruct::CollectReferences(void* Data, FReferenceCollector& Collector) cons
 
 bool UStruct::ContainsObjectReference() const
 {
+	// A struct that holds itself (through a container) is asked again while it
+	// is being asked; that inner answer adds nothing.
+	thread_local TArray<const UStruct*> Asking;
+	if (Asking.Contains(this)) return false;
+	Asking.Push(this);
+	bool bFound = false;
 	for (FProperty* P : GetProperties())
-		if (P->ContainsObjectReference()) return true;
-	return false;
+	{
+		if (P->ContainsObjectReference())
+		{
+			bFound = true;
+			break;
+		}
+	}
+	Asking.Pop();
+	return bFound;
 }
 
 // --- UScriptStruct ---------------------------------------------------------------

@@ -80,3 +80,8 @@ QLX_CORE_STRUCT(FGuid, {
 	Builder.Property(QLX_MEMBER(C));
 	Builder.Property(QLX_MEMBER(D));
 })
+// Ticks is private: the one member, at offset 0.
+static_assert(sizeof(FDateTime) == sizeof(int64), "FDateTime holds only its ticks");
+QLX_CORE_STRUCT(FDateTime, {
+	Builder.GetTarget()->AddProperty(::QLX::CreateProperty<int64>(FName(TEXT("Ticks")), 0, CPF_None));
+})

@@ -166,7 +166,14 @@ UObject* UObject::GetArchetype() const
 
 void UObject::Serialize(FArchive& Ar)
 {
-	if (ClassPrivate) ClassPrivate->SerializeBin(Ar, this);
+	if (!ClassPrivate) return;
+	if (Ar.UseUnversionedPropertySerialization())
+	{
+		ClassPrivate->SerializeBin(Ar, this);
+		return;
+	}
+	UObject* Archetype = Ar.IsSaving() ? GetArchetype() : nullptr;
+	ClassPrivate->SerializeTaggedProperties(Ar, this, Archetype ? Archetype->GetClass() : nullptr, Archetype);
 }
 
 UFunction* UObject::FindFunction(FName InName) const

@@ -540,6 +540,14 @@ FClassProperty::FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFl
 
 FString FClassProperty::GetCPPType() const { return FString::Printf(TEXT("TSubclassOf<%s>"), *MetaClass->CppName); }
 
+void FClassProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
+{
+	FObjectPropertyBase::SerializeItem(Ar, Value, Defaults);
+	// A class that is not a subclass of the meta class is no value of this property.
+	UObject* Object = GetObjectPropertyValue(Value);
+	if (Ar.IsLoading() && Object && MetaClass && !static_cast<UClass*>(Object)->IsChildOf(MetaClass)) SetObjectPropertyValue(Value, nullptr);
+}
+
 const TCHAR* FClassProperty::ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject*, FOutputDevice*) const
 {
 	FString Text;
@@ -721,7 +729,12 @@ namespace
 	bool ReadCount(FArchive& Ar, int32& Count)
 	{
 		Ar << Count;
-		if (Ar.IsError() || Count < 0) return false;
+		if (Ar.IsError()) return false;
+		if (Count < 0)
+		{
+			Ar.SetError();
+			return false;
+		}
 		const int64 Total = Ar.TotalSize();
 		if (Total >= 0 && Count > Total - Ar.Tell())
 		{

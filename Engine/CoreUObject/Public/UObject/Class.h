@@ -53,6 +53,11 @@ public:
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, UObject* Owner, int32 PortFlags, FOutputDevice* ErrorText) const;
 	// Every property in order, untagged.
 	void SerializeBin(FArchive& Ar, void* Data) const;
+	// Tagged form (docs/tagged-properties.md): by name and kind, each property that
+	// should be serialized and differs from Defaults (every one without Defaults or
+	// with no-delta), then a terminator. Reading skips what does not match and
+	// changes a property only once its value was read whole.
+	void SerializeTaggedProperties(FArchive& Ar, void* Data, UStruct* DefaultsStruct, const void* Defaults) const;
 	// Objects referenced by the properties of a value of this type.
 	void CollectReferences(void* Data, FReferenceCollector& Collector) const;
 	bool ContainsObjectReference() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Misc/DateTime.h"
 #include "Misc/Guid.h"
 #include "UObject/Class.h"
 
@@ -62,6 +63,11 @@ struct TBaseStructure<FBox>
 };
 template <>
 struct TBaseStructure<FGuid>
+{
+	static UScriptStruct* Get();
+};
+template <>
+struct TBaseStructure<FDateTime>
 {
 	static UScriptStruct* Get();
 };

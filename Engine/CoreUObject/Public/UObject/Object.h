@@ -114,7 +114,8 @@ public:
 	virtual bool IsNameStableForNetworking() const;
 	virtual UWorld* GetWorld() const;
 
-	// Serialization of the reflected properties that differ from the archetype.
+	// The reflected properties: tagged, those that differ from the archetype;
+	// untagged (every property in order) when the archive asks for unversioned serialization.
 	virtual void Serialize(FArchive& Ar);
 	UObject* GetArchetype() const;
 

@@ -164,6 +164,7 @@ T* DuplicateObject(const T* Source, UObject* Outer, FName Name = NAME_None)
 
 namespace QLX::Private
 {
+	// An I-class; a UObject class that implements one inherits its UClassType but is no interface.
 	template <typename T>
 	concept NativeInterface = requires { typename T::UClassType; };
 }

@@ -400,6 +400,7 @@ public:
 	FName GetID() const override { return FName(TEXT("ClassProperty")); }
 	FString GetCPPType() const override;
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText = nullptr) const override;
+	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
 	UClass* MetaClass;
 };
 

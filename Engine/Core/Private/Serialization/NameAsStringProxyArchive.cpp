@@ -1,0 +1,3 @@
+#include "Serialization/NameAsStringProxyArchive.h"
+
+FArchive& FNameAsStringProxyArchive::operator<<(FName& Value) { return SerializeNameAsString(Value); }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Engine/Player.h"
+#include "GameFramework/OnlineReplStructs.h"
+#include "Subsystems/LocalPlayerSubsystem.h"
+#include "Subsystems/SubsystemCollection.h"
+
+class UGameInstance;
+
+// A player on this machine, with its local-player subsystems.
+class ULocalPlayer : public UPlayer
+{
+	DECLARE_CLASS_BODY(ULocalPlayer, UPlayer)
+public:
+	ULocalPlayer() = default;
+
+	// Called when the game instance adds the player: initialises its subsystems.
+	virtual void PlayerAdded(UGameInstance* InGameInstance, int32 InControllerId);
+	// Called when it removes the player: deinitialises them.
+	virtual void PlayerRemoved();
+	// Logs the player in to InWorld (spawns its controller); false with OutError set when refused.
+	virtual bool SpawnPlayActor(const FString& URL, FString& OutError, UWorld* InWorld);
+
+	int32 GetControllerId() const { return ControllerId; }
+	void SetControllerId(int32 NewControllerId) { ControllerId = NewControllerId; }
+	virtual FString GetNickname() const { return FString(); }
+	// A unique id of the default online subsystem's type for this player.
+	virtual FUniqueNetIdRepl GetPreferredUniqueNetId() const;
+
+	UGameInstance* GetGameInstance() const;
+	UWorld* GetWorld() const override;
+
+	template <typename TSubsystemClass>
+	TSubsystemClass* GetSubsystem() const
+	{
+		return SubsystemCollection.GetSubsystem<TSubsystemClass>(TSubsystemClass::StaticClass());
+	}
+	template <typename TSubsystemClass>
+	static TSubsystemClass* GetSubsystem(const ULocalPlayer* LocalPlayer)
+	{
+		return LocalPlayer ? LocalPlayer->GetSubsystem<TSubsystemClass>() : nullptr;
+	}
+
+	void AddReferencedObjects(FReferenceCollector& Collector) override;
+
+private:
+	int32 ControllerId = 0;
+	TWeakObjectPtr<UGameInstance> OwningGameInstance;
+	FSubsystemCollection<ULocalPlayerSubsystem> SubsystemCollection;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// Log categories of the engine framework.
+DECLARE_LOG_CATEGORY_EXTERN(LogEngine, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogWorld, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogLevel, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogSpawn, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogActor, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogActorComponent, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogSceneComponent, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogTick, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogGameMode, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogGameSession, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogGameState, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogPlayerController, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogController, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogPawn, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogCharacter, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogPlayerManagement, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogNet, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogOnline, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogLoad, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogScript, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogSubsystemCollection, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogBlueprint, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogBlueprintUserMessages, Log, All)

@@ -1,0 +1,5 @@
+#include "SortPlugin.h"
+
+#include "Modules/ModuleManager.h"
+
+IMPLEMENT_MODULE(FSortPluginModule, SortPlugin)

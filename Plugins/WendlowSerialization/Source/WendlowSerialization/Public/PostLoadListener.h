@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/Registration.h"
+
+UINTERFACE(BlueprintType)
+class UPostLoadListener : public UInterface
+{
+	DECLARE_CLASS_BODY(UPostLoadListener, UInterface)
+};
+
+// Told after the library applied saved bytes to the object.
+class IPostLoadListener
+{
+	DECLARE_INTERFACE_BODY(UPostLoadListener)
+public:
+	virtual ~IPostLoadListener() = default;
+
+	// Blueprint native event: raise it with Execute_PostLoad; a direct call is a programming error.
+	UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
+	void PostLoad();
+	virtual void PostLoad_Implementation() {}
+
+	// O must be non-null and its class must implement the interface.
+	static void Execute_PostLoad(UObject* O);
+};

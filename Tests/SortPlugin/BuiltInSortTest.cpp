@@ -1,0 +1,309 @@
+#include "ArraySort.h"
+#include "SortPluginBPLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+	using Lib = USortPluginBPLibrary;
+
+	TArray<FString> Strings(std::initializer_list<const TCHAR*> Items)
+	{
+		TArray<FString> Result;
+		for (const TCHAR* S : Items) Result.Add(FString(S));
+		return Result;
+	}
+
+	TArray<FName> Names(std::initializer_list<const TCHAR*> Items)
+	{
+		TArray<FName> Result;
+		for (const TCHAR* S : Items) Result.Add(FName(S));
+		return Result;
+	}
+
+	// Exact texts, so that case differences show.
+	TArray<FString> Texts(const TArray<FName>& Items)
+	{
+		TArray<FString> Result;
+		for (const FName& N : Items) Result.Add(N.ToString());
+		return Result;
+	}
+
+	template <typename T, typename TLess>
+	bool IsPermutationOf(TArray<T> A, TArray<T> B, TLess Less)
+	{
+		if (A.Num() != B.Num()) return false;
+		std::sort(A.begin(), A.end(), Less);
+		std::sort(B.begin(), B.end(), Less);
+		for (int32 I = 0; I < A.Num(); ++I)
+			if (Less(A[I], B[I]) || Less(B[I], A[I])) return false;
+		return true;
+	}
+}
+
+TEST(SortBuiltIn, EmptyAndSingleArraysComeBackUnchanged)
+{
+	for (const bool bAscending : {true, false})
+	{
+		EXPECT_TRUE(Lib::SortFloat({}, bAscending).IsEmpty());
+		EXPECT_TRUE(Lib::SortInteger({}, bAscending).IsEmpty());
+		EXPECT_TRUE(Lib::SortName({}, bAscending).IsEmpty());
+		EXPECT_TRUE(Lib::SortString({}, bAscending).IsEmpty());
+		EXPECT_TRUE(Lib::SortVector({}, FVector(1.f, 2.f, 3.f), bAscending).IsEmpty());
+
+		EXPECT_EQ(Lib::SortFloat({2.5f}, bAscending), TArray<float>({2.5f}));
+		EXPECT_EQ(Lib::SortInteger({-4}, bAscending), TArray<int32>({-4}));
+		EXPECT_EQ(Texts(Lib::SortName(Names({TEXT("Solo_3")}), bAscending)), Strings({TEXT("Solo_3")}));
+		EXPECT_EQ(Lib::SortString(Strings({TEXT("x")}), bAscending), Strings({TEXT("x")}));
+		EXPECT_EQ(Lib::SortVector({FVector(1.f, 2.f, 3.f)}, FVector(0.f, 0.f, 0.f), bAscending), TArray<FVector>({FVector(1.f, 2.f, 3.f)}));
+	}
+}
+
+TEST(SortBuiltIn, ValueFormLeavesTheCallersArrayAndRefFormChangesIt)
+{
+	const TArray<int32> Input = {3, 1, 2};
+	EXPECT_EQ(Lib::SortInteger(Input, false), TArray<int32>({3, 2, 1}));
+	EXPECT_EQ(Lib::SortInteger(Input, true), TArray<int32>({1, 2, 3}));
+	EXPECT_EQ(Input, TArray<int32>({3, 1, 2}));
+
+	TArray<int32> InPlace = Input;
+	Lib::SortIntegerRef(InPlace, false);
+	EXPECT_EQ(InPlace, TArray<int32>({3, 2, 1}));
+
+	TArray<float> Floats = {0.5f, -2.f, 7.f, 0.f};
+	Lib::SortFloatRef(Floats, true);
+	EXPECT_EQ(Floats, TArray<float>({-2.f, 0.f, 0.5f, 7.f}));
+	Lib::SortFloatRef(Floats, false);
+	EXPECT_EQ(Floats, TArray<float>({7.f, 0.5f, 0.f, -2.f}));
+}
+
+TEST(SortBuiltIn, KeysOfEachKind)
+{
+	struct FStringCase
+	{
+		std::initializer_list<const TCHAR*> Input;
+		bool bAscending;
+		std::initializer_list<const TCHAR*> Expected;
+	};
+	const FStringCase StringCases[] = {
+		// Character order: "1" before "2".
+		{{TEXT("Item_2"), TEXT("Item_10")}, true, {TEXT("Item_10"), TEXT("Item_2")}},
+		// Case does not decide the order.
+		{{TEXT("beta"), TEXT("Alpha"), TEXT("gamma")}, true, {TEXT("Alpha"), TEXT("beta"), TEXT("gamma")}},
+		{{TEXT("beta"), TEXT("Alpha"), TEXT("gamma")}, false, {TEXT("gamma"), TEXT("beta"), TEXT("Alpha")}},
+		// Letters compare as lower case: '_' (95) before 'b' (98), though after 'B' (66).
+		{{TEXT("aB"), TEXT("a_b")}, true, {TEXT("a_b"), TEXT("aB")}},
+		// A prefix goes first; units above 127 by code value.
+		{{TEXT("abc"), TEXT("ab"), TEXT("\u00e9"), TEXT("z"), TEXT("")}, true, {TEXT(""), TEXT("ab"), TEXT("abc"), TEXT("z"), TEXT("\u00e9")}},
+	};
+	for (const FStringCase& Case : StringCases)
+		EXPECT_EQ(Lib::SortString(Strings(Case.Input), Case.bAscending), Strings(Case.Expected)) << Strings(Case.Input)[0].ToUtf8();
+
+	// Number suffixes compare as numbers; the plain text ignores case.
+	EXPECT_EQ(Texts(Lib::SortName(Names({TEXT("Item_10"), TEXT("Item_2"), TEXT("item"), TEXT("Apple_7")}), true)),
+			  Strings({TEXT("Apple_7"), TEXT("item"), TEXT("Item_2"), TEXT("Item_10")}));
+	EXPECT_EQ(Texts(Lib::SortName(Names({TEXT("Item_2"), TEXT("Item_10"), TEXT("Zed")}), false)),
+			  Strings({TEXT("Zed"), TEXT("Item_10"), TEXT("Item_2")}));
+
+	// Vectors by distance (with the square root) from the origin given.
+	EXPECT_EQ(Lib::SortVector({FVector(0.f, 0.f, 5.f), FVector(1.f, 0.f, 0.f), FVector(0.f, 3.f, 0.f)}, FVector(0.f, 0.f, 0.f), true),
+			  TArray<FVector>({FVector(1.f, 0.f, 0.f), FVector(0.f, 3.f, 0.f), FVector(0.f, 0.f, 5.f)}));
+	EXPECT_EQ(Lib::SortVector({FVector(10.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f), FVector(12.f, 0.f, 0.f)}, FVector(10.f, 0.f, 1.f), false),
+			  TArray<FVector>({FVector(0.f, 0.f, 0.f), FVector(12.f, 0.f, 0.f), FVector(10.f, 0.f, 0.f)}));
+}
+
+// Large random inputs with many equal keys: the result is ordered by the key in the
+// requested direction and holds the same elements.
+TEST(SortBuiltIn, LargeInputsAreOrderedPermutations)
+{
+	std::mt19937 Rng(7);
+	for (const int32 Num : {17, 100, 1000, 20000})
+	{
+		for (const bool bAscending : {true, false})
+		{
+			TArray<int32> Ints;
+			TArray<float> Floats;
+			TArray<FVector> Vectors;
+			TArray<FString> Texts;
+			TArray<FName> NameList;
+			const FString Letters = TEXT("aAbB_z");
+			for (int32 I = 0; I < Num; ++I)
+			{
+				Ints.Add(static_cast<int32>(Rng() % 50) - 25);
+				Floats.Add(static_cast<float>(Rng() % 200) * 0.25f - 20.f);
+				Vectors.Add(FVector(static_cast<float>(Rng() % 7), static_cast<float>(Rng() % 7), static_cast<float>(Rng() % 7)));
+				FString S;
+				for (uint32 L = Rng() % 4; L > 0; --L) S.AppendChar(Letters[static_cast<int32>(Rng() % 6)]);
+				Texts.Add(S);
+				NameList.Add(FName(*FString::Printf(TEXT("N%s_%d"), *S, static_cast<int32>(Rng() % 12))));
+			}
+			const int Dir = bAscending ? 1 : -1;
+
+			const TArray<int32> SortedInts = Lib::SortInteger(Ints, bAscending);
+			EXPECT_TRUE(std::is_sorted(SortedInts.begin(), SortedInts.end(), [&](int32 A, int32 B) { return Dir * A < Dir * B; }));
+			EXPECT_TRUE(IsPermutationOf(SortedInts, Ints, std::less<int32>()));
+
+			const TArray<float> SortedFloats = Lib::SortFloat(Floats, bAscending);
+			EXPECT_TRUE(std::is_sorted(SortedFloats.begin(), SortedFloats.end(), [&](float A, float B) { return Dir * A < Dir * B; }));
+			EXPECT_TRUE(IsPermutationOf(SortedFloats, Floats, std::less<float>()));
+
+			const FVector Origin(3.f, 3.f, 3.f);
+			const TArray<FVector> SortedVectors = Lib::SortVector(Vectors, Origin, bAscending);
+			EXPECT_TRUE(std::is_sorted(SortedVectors.begin(), SortedVectors.end(), [&](const FVector& A, const FVector& B) {
+				return Dir * FVector::Dist(Origin, A) < Dir * FVector::Dist(Origin, B);
+			}));
+			const auto VectorLess = [](const FVector& A, const FVector& B) {
+				return A.X != B.X ? A.X < B.X : A.Y != B.Y ? A.Y < B.Y : A.Z < B.Z;
+			};
+			EXPECT_TRUE(IsPermutationOf(SortedVectors, Vectors, VectorLess));
+
+			const TArray<FString> SortedTexts = Lib::SortString(Texts, bAscending);
+			EXPECT_TRUE(std::is_sorted(SortedTexts.begin(), SortedTexts.end(),
+									   [&](const FString& A, const FString& B) { return Dir * FCString::Stricmp(*A, *B) < 0; }));
+			const auto ExactLess = [](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::CaseSensitive) < 0; };
+			EXPECT_TRUE(IsPermutationOf(SortedTexts, Texts, ExactLess));
+
+			const TArray<FName> SortedNames = Lib::SortName(NameList, bAscending);
+			EXPECT_TRUE(std::is_sorted(SortedNames.begin(), SortedNames.end(),
+									   [&](const FName& A, const FName& B) { return Dir * A.Compare(B) < 0; }));
+			const auto NameIdentityLess = [](const FName& A, const FName& B) { return A.FastLess(B); };
+			EXPECT_TRUE(IsPermutationOf(SortedNames, NameList, NameIdentityLess));
+		}
+	}
+}
+
+TEST(SortBuiltIn, NaNKeysEndTheSortWithAPermutation)
+{
+	std::mt19937 Rng(3);
+	const float NaN = std::numeric_limits<float>::quiet_NaN();
+	for (const int32 Num : {5, 40, 5000})
+	{
+		TArray<float> Floats;
+		for (int32 I = 0; I < Num; ++I) Floats.Add((Rng() % 4 == 0) ? NaN : static_cast<float>(Rng() % 100));
+		for (const bool bAscending : {true, false})
+		{
+			const TArray<float> Sorted = Lib::SortFloat(Floats, bAscending);
+			ASSERT_EQ(Sorted.Num(), Floats.Num());
+			const auto BitsLess = [](float A, float B) {
+				uint32 X, Y;
+				std::memcpy(&X, &A, 4);
+				std::memcpy(&Y, &B, 4);
+				return X < Y;
+			};
+			EXPECT_TRUE(IsPermutationOf(Sorted, Floats, BitsLess));
+		}
+	}
+	// NaN distances of vectors as well.
+	TArray<FVector> Vectors = {FVector(NaN, 0.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(0.f, NaN, 2.f), FVector(0.f, 0.f, 0.f)};
+	Lib::SortVectorRef(Vectors, FVector(0.f, 0.f, 0.f), true);
+	EXPECT_EQ(Vectors.Num(), 4);
+	int32 NaNCount = 0;
+	for (const FVector& V : Vectors) NaNCount += (std::isnan(V.X) || std::isnan(V.Y)) ? 1 : 0;
+	EXPECT_EQ(NaNCount, 2);
+}
+
+// The sort routine alone: whatever the comparison answers, it ends, leaves a
+// permutation, and stays within a bounded number of comparisons.
+TEST(SortRoutine, InconsistentComparisonsEndWithAPermutation)
+{
+	using SortPlugin::Private::IntroSort;
+	struct FCase
+	{
+		const char* Name;
+		int Kind;
+	};
+	const FCase Cases[] = {{"random", 0}, {"always true", 1}, {"always false", 2}, {"less or equal", 3}, {"cyclic", 4}};
+	std::mt19937 Rng(99);
+	for (const FCase& Case : Cases)
+	{
+		for (const int32 Num : {0, 1, 2, 3, 16, 17, 33, 1000, 50000})
+		{
+			std::vector<int32> Values(static_cast<size_t>(Num));
+			for (int32 I = 0; I < Num; ++I) Values[static_cast<size_t>(I)] = static_cast<int32>(Rng() % 10);
+			std::vector<int32> Sorted = Values;
+			int64 Comparisons = 0;
+			IntroSort(Sorted.data(), Num, [&](const int32& A, const int32& B) {
+				++Comparisons;
+				switch (Case.Kind)
+				{
+				case 0: return (Rng() & 1u) != 0;
+				case 1: return true;
+				case 2: return false;
+				case 3: return A <= B;
+				default: return (B - A + 10) % 10 < 5 && A != B;
+				}
+			});
+			std::vector<int32> A = Values, B = Sorted;
+			std::sort(A.begin(), A.end());
+			std::sort(B.begin(), B.end());
+			EXPECT_EQ(A, B) << Case.Name << " " << Num;
+			const double Bound = 8.0 * (Num + 1) * (std::log2(Num + 2.0) + 1.0) + 64.0 * Num;
+			EXPECT_LE(static_cast<double>(Comparisons), Bound) << Case.Name << " " << Num;
+		}
+	}
+}
+
+// Structured inputs sort within n log n comparisons, and the heap sort that takes over
+// once the depth budget is spent sorts them as well (budget 0 forces it at once).
+TEST(SortRoutine, StructuredInputsAndTheHeapSortFallback)
+{
+	using namespace SortPlugin::Private;
+	const int32 Num = 4096;
+	std::vector<int32> Ascending(Num), Descending(Num), Equal(Num, 7), OrganPipe(Num), Sawtooth(Num);
+	for (int32 I = 0; I < Num; ++I)
+	{
+		Ascending[static_cast<size_t>(I)] = I;
+		Descending[static_cast<size_t>(I)] = Num - I;
+		OrganPipe[static_cast<size_t>(I)] = I < Num / 2 ? I : Num - I;
+		Sawtooth[static_cast<size_t>(I)] = I % 17;
+	}
+	for (const std::vector<int32>& Input : {Ascending, Descending, Equal, OrganPipe, Sawtooth})
+	{
+		std::vector<int32> Expected = Input;
+		std::sort(Expected.begin(), Expected.end());
+		for (const int32 Budget : {-1, 0, 1, 3})
+		{
+			std::vector<int32> Sorted = Input;
+			int64 Comparisons = 0;
+			auto Less = [&](const int32& A, const int32& B) {
+				++Comparisons;
+				return A < B;
+			};
+			if (Budget < 0) IntroSort(Sorted.data(), Num, Less);
+			else IntroSortRange(Sorted.data(), Num, Budget, Less);
+			EXPECT_EQ(Sorted, Expected) << "budget " << Budget;
+			EXPECT_LE(Comparisons, int64(4) * Num * 12) << "n log n comparisons, not n^2";
+		}
+	}
+
+	// The heap sort alone, with a random comparison: it ends with a permutation.
+	std::mt19937 Rng(8);
+	std::vector<int32> Values(1000);
+	for (int32& V : Values) V = static_cast<int32>(Rng() % 100);
+	std::vector<int32> Heaped = Values;
+	auto Coin = [&](const int32&, const int32&) { return (Rng() & 1u) != 0; };
+	HeapSort(Heaped.data(), static_cast<int32>(Heaped.size()), Coin);
+	std::sort(Heaped.begin(), Heaped.end());
+	std::sort(Values.begin(), Values.end());
+	EXPECT_EQ(Heaped, Values);
+}
+
+// Elements that own memory are moved, never lost or duplicated (ASan watches).
+TEST(SortRoutine, MovesOwningElements)
+{
+	using SortPlugin::Private::IntroSort;
+	std::mt19937 Rng(5);
+	TArray<FString> Items;
+	for (int32 I = 0; I < 3000; ++I) Items.Add(FString::Printf(TEXT("a long enough string to live on the heap %d"), static_cast<int32>(Rng() % 500)));
+	TArray<FString> Sorted = Items;
+	IntroSort(Sorted.GetData(), Sorted.Num(), [&](const FString&, const FString&) { return (Rng() % 3) == 0; });
+	const auto ExactLess = [](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::CaseSensitive) < 0; };
+	EXPECT_TRUE(IsPermutationOf(Sorted, Items, ExactLess));
+}
