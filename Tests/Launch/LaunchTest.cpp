@@ -45,17 +45,6 @@ TEST(ServerCommandLine, ParsesMapOptionsAndSwitches)
 	}
 }
 
-TEST(ServerCommandLine, UrlsSplitAndPasswordsAreRedacted)
-{
-	const FServerURL Url = FServerURL::Parse(TEXT("Arena?Name=Bob?pass=Secret?bSpectator"));
-	EXPECT_EQ(Url.Map, TEXT("Arena"));
-	EXPECT_EQ(Url.Options.Num(), 3);
-	EXPECT_EQ(Url.OptionsString(), TEXT("?Name=Bob?pass=Secret?bSpectator"));
-	const FString Redacted = FServerURL::Redact(TEXT("Arena?Name=Bob?pass=Secret?PASS=x?bypass=1"));
-	EXPECT_EQ(Redacted.Find(TEXT("Secret")), INDEX_NONE) << Redacted;
-	EXPECT_EQ(Redacted, TEXT("Arena?Name=Bob?pass=***?PASS=***?bypass=1"));
-}
-
 TEST(ServerLoop, RunsAtTheTickRateUntilTheDurationOrAStop)
 {
 	FTestClock Clock(50.0);

@@ -1,5 +1,7 @@
 #include "ServerCommandLine.h"
 
+#include "Engine/EngineBaseTypes.h"
+
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/Parse.h"
@@ -20,7 +22,7 @@ bool FServerCommandLine::Parse(const TCHAR* CommandLine, FServerCommandLine& Out
 		{
 			if (!Result.Url.IsEmpty())
 			{
-				Error = FString::Printf(TEXT("Unexpected argument \"%s\": the map URL is already \"%s\""), *Token, *FServerURL::Redact(Result.Url));
+				Error = FString::Printf(TEXT("Unexpected argument \"%s\": the map URL is already \"%s\""), *Token, *FURL::RedactOptions(Result.Url));
 				return false;
 			}
 			Result.Url = Token;
@@ -63,42 +65,6 @@ bool FServerCommandLine::Parse(const TCHAR* CommandLine, FServerCommandLine& Out
 	}
 	Out = Result;
 	return true;
-}
-
-FServerURL FServerURL::Parse(const FString& Text)
-{
-	FServerURL Url;
-	TArray<FString> Parts;
-	Text.ParseIntoArray(Parts, TEXT("?"), false);
-	if (Parts.Num() == 0) return Url;
-	Url.Map = Parts[0];
-	for (int32 i = 1; i < Parts.Num(); ++i)
-		if (!Parts[i].IsEmpty()) Url.Options.Add(Parts[i]);
-	return Url;
-}
-
-FString FServerURL::OptionsString() const
-{
-	FString Result;
-	for (const FString& Option : Options) Result += TEXT("?") + Option;
-	return Result;
-}
-
-FString FServerURL::Redact(const FString& UrlOrOptions)
-{
-	TArray<FString> Parts;
-	UrlOrOptions.ParseIntoArray(Parts, TEXT("?"), false);
-	FString Result;
-	for (int32 i = 0; i < Parts.Num(); ++i)
-	{
-		FString Part = Parts[i];
-		const int32 Equals = Part.Find(TEXT("="));
-		const FString Key = Equals == INDEX_NONE ? Part : Part.Left(Equals);
-		if (Key.TrimStartAndEnd() == TEXT("pass") && Equals != INDEX_NONE) Part = Key + TEXT("=***");
-		if (i > 0) Result += TEXT("?");
-		Result += Part;
-	}
-	return Result;
 }
 
 namespace QLX::Launch

@@ -17,19 +17,6 @@ struct FServerCommandLine
 	static bool Parse(const TCHAR* CommandLine, FServerCommandLine& Out, FString& Error);
 };
 
-// The URL of a login or a map, as "Map?Key=Value?Flag". Option values may be secret.
-struct FServerURL
-{
-	FString Map;
-	TArray<FString> Options;
-
-	static FServerURL Parse(const FString& Text);
-	// "?Key=Value?Flag" of every option.
-	FString OptionsString() const;
-	// The text with the value of every "pass" option hidden, for logs.
-	static FString Redact(const FString& UrlOrOptions);
-};
-
 namespace QLX::Launch
 {
 	// SIGINT and SIGTERM ask the loop to stop; the handler only sets a flag.

@@ -148,6 +148,7 @@ public:
 	virtual void SetError() { ArIsError = true; }
 	virtual void ClearError() { ArIsError = false; }
 	bool IsTextFormat() const { return false; }
+	// Set: UObject::Serialize uses the untagged form (every property in order, no names).
 	bool UseUnversionedPropertySerialization() const { return ArUnversioned; }
 
 	void SetIsLoading(bool b) { ArIsLoading = b; }

@@ -166,7 +166,7 @@ namespace QLX::Private
 {
 	// An I-class; a UObject class that implements one inherits its UClassType but is no interface.
 	template <typename T>
-	concept NativeInterface = requires { typename T::UClassType; };
+	concept NativeInterface = requires { typename T::UClassType; } && !std::is_base_of_v<UObject, T>;
 }
 
 // Cast to a class, or to a native interface the object's class implements.

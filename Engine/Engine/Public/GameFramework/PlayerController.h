@@ -3,6 +3,7 @@
 #include "GameFramework/Controller.h"
 
 class ASpectatorPawn;
+class ULocalPlayer;
 class UNetConnection;
 class UPlayer;
 

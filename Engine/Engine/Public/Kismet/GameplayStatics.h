@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Engine/EngineTypes.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 
+class AActor;
 class ACharacter;
 class AGameModeBase;
 class AGameStateBase;
