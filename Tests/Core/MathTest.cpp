@@ -1157,3 +1157,28 @@ TEST(MathText, ParsesTheTextForms)
 	EXPECT_EQ(FColor::FromHex(TEXT("12AB0")), FColor(0, 0, 0, 0));
 	EXPECT_EQ(FColor::FromHex(TEXT("GG0000")), FColor(0, 0, 0, 0));
 }
+
+TEST(MathIntersection, LineBoxIntersectionBySlabs)
+{
+	const FBox Box(FVector(0, 0, 0), FVector(10, 10, 10));
+	const struct
+	{
+		FVector Start;
+		FVector End;
+		bool bHits;
+	} Rows[] = {
+		{FVector(-5, 5, 5), FVector(15, 5, 5), true},    // straight through
+		{FVector(5, 5, 5), FVector(20, 20, 20), true},   // starts inside
+		{FVector(-5, 5, 5), FVector(-1, 5, 5), false},   // ends before the box
+		{FVector(-5, 20, 5), FVector(15, 20, 5), false}, // passes beside it
+		{FVector(-5, -5, -5), FVector(15, 15, 15), true}, // through a corner
+		{FVector(20, 5, 5), FVector(12, 5, 5), false},   // from the far side, short
+		{FVector(-5, 15, 5), FVector(15, -5, 5), true},  // diagonal across a face
+		{FVector(-5, 16, 5), FVector(5, 26, 5), false},  // diagonal that misses the corner
+	};
+	for (const auto& Row : Rows)
+	{
+		EXPECT_EQ(FMath::LineBoxIntersection(Box, Row.Start, Row.End, Row.End - Row.Start), Row.bHits)
+			<< Row.Start.ToString().ToUtf8() << " -> " << Row.End.ToString().ToUtf8();
+	}
+}

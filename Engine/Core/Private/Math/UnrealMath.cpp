@@ -511,91 +511,30 @@ bool FMath::LineBoxIntersection(const FBox& Box, const FVector& Start, const FVe
 	FVector Time;
 	bool bStartIsOutside = false;
 
-	if (Start.X < Box.Min.X)
+	// Per axis: the entry time of the segment, or false when it misses the slab.
+	const auto EnterSlab = [&bStartIsOutside](float S, float E, float Min, float Max, float OneOver, float& T) {
+		if (S < Min)
+		{
+			bStartIsOutside = true;
+			if (E < Min) return false;
+			T = (Min - S) * OneOver;
+			return true;
+		}
+		if (S > Max)
+		{
+			bStartIsOutside = true;
+			if (E > Max) return false;
+			T = (Max - S) * OneOver;
+			return true;
+		}
+		T = 0.0f;
+		return true;
+	};
+	if (!EnterSlab(Start.X, End.X, Box.Min.X, Box.Max.X, OneOverDirection.X, Time.X) ||
+		!EnterSlab(Start.Y, End.Y, Box.Min.Y, Box.Max.Y, OneOverDirection.Y, Time.Y) ||
+		!EnterSlab(Start.Z, End.Z, Box.Min.Z, Box.Max.Z, OneOverDirection.Z, Time.Z))
 	{
-		bStartIsOutside = true;
-		if (End.X >= Box.Min.X)
-		{
-			Time.X = (Box.Min.X - Start.X) * OneOverDirection.X;
-		}
-		else
-		{
-			return false;
-		}
-	}
-	else if (Start.X > Box.Max.X)
-	{
-		bStartIsOutside = true;
-		if (End.X <= Box.Max.X)
-		{
-			Time.X = (Box.Max.X - Start.X) * OneOverDirection.X;
-		}
-		else
-		{
-			return false;
-		}
-	}
-	else
-	{
-		Time.X = 0.0f;
-	}
-
-	if (Start.Y < Box.Min.Y)
-	{
-		bStartIsOutside = true;
-		if (End.Y >= Box.Min.Y)
-		{
-			Time.Y = (Box.Min.Y - Start.Y) * OneOverDirection.Y;
-		}
-		else
-		{
-			return false;
-		}
-	}
-	else if (Start.Y > Box.Max.Y)
-	{
-		bStartIsOutside = true;
-		if (End.Y <= Box.Max.Y)
-		{
-			Time.Y = (Box.Max.Y - Start.Y) * OneOverDirection.Y;
-		}
-		else
-		{
-			return false;
-		}
-	}
-	else
-	{
-		Time.Y = 0.0f;
-	}
-
-	if (Start.Z < Box.Min.Z)
-	{
-		bStartIsOutside = true;
-		if (End.Z >= Box.Min.Z)
-		{
-			Time.Z = (Box.Min.Z - Start.Z) * OneOverDirection.Z;
-		}
-		else
-		{
-			return false;
-		}
-	}
-	else if (Start.Z > Box.Max.Z)
-	{
-		bStartIsOutside = true;
-		if (End.Z <= Box.Max.Z)
-		{
-			Time.Z = (Box.Max.Z - Start.Z) * OneOverDirection.Z;
-		}
-		else
-		{
-			return false;
-		}
-	}
-	else
-	{
-		Time.Z = 0.0f;
+		return false;
 	}
 
 	if (!bStartIsOutside)
