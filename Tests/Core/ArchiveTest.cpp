@@ -27,13 +27,6 @@ namespace
 		EXPECT_FALSE(Writer.IsError());
 		return Out;
 	}
-
-	FString Hex(const TArray<uint8>& Data)
-	{
-		FString Out;
-		for (uint8 B : Data) Out += FString::Printf(TEXT("%02X "), B);
-		return Out;
-	}
 }
 
 // The engine's byte forms, exactly.

@@ -285,7 +285,10 @@ TEST(CompressionTest, DamagedStreamsAreRefused)
 			FArchiveLoadCompressedProxy Decompressor(Damaged, NAME_Zlib);
 			EXPECT_FALSE(Decompressor.VerifyUnread()) << Row.Name;
 			EXPECT_TRUE(Decompressor.IsError()) << Row.Name;
-			if (Decompressor.TotalSize() == 0) EXPECT_TRUE(FArchiveLoadCompressedProxy(Damaged, NAME_Zlib).IsError()) << Row.Name;
+			if (Decompressor.TotalSize() == 0)
+			{
+				EXPECT_TRUE(FArchiveLoadCompressedProxy(Damaged, NAME_Zlib).IsError()) << Row.Name;
+			}
 		}
 	}
 

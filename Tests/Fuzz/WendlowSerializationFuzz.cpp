@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -276,8 +277,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	Second = NewObject<UFuzzTarget>(GetTransientPackage(), FName(TEXT("FuzzSecond")));
 	First->AddToRoot();
 	Second->AddToRoot();
-	const char* Tmp = std::getenv("TMPDIR");
-	FilePath = FString(std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/wendlow-fuzz-" + std::to_string(getpid()) + ".sav");
+	FilePath = FString((std::filesystem::temp_directory_path() / ("wendlow-fuzz-" + std::to_string(getpid()) + ".sav")).string());
 	LogSpawn.SetVerbosity(ELogVerbosity::NoLogging);
 	MakeWorld();
 	return 0;

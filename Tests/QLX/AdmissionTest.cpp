@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// Rows name only the settings they change.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace
 {
 	struct FAdmissionSettings

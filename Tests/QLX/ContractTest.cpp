@@ -117,8 +117,17 @@ TEST(QLXContract, ReflectedTypesMatchTheContract)
 	for (const FContractRow& Row : GContract)
 	{
 		const FString Kind(Row.Kind);
-		if (Kind == TEXT("Class")) EXPECT_NE(FindClassByName(FString(TEXT("/Script/QLX.")) + Row.Name), nullptr) << FString(Row.Name);
-		if (Kind == TEXT("Struct")) EXPECT_NE(FindStructByName(FString(TEXT("/Script/QLX.")) + Row.Name), nullptr) << FString(Row.Name);
-		if (Kind == TEXT("Enum")) EXPECT_NE(FindEnumByName(FString(TEXT("/Script/QLX.")) + Row.Name), nullptr) << FString(Row.Name);
+		if (Kind == TEXT("Class"))
+		{
+			EXPECT_NE(FindClassByName(FString(TEXT("/Script/QLX.")) + Row.Name), nullptr) << FString(Row.Name);
+		}
+		if (Kind == TEXT("Struct"))
+		{
+			EXPECT_NE(FindStructByName(FString(TEXT("/Script/QLX.")) + Row.Name), nullptr) << FString(Row.Name);
+		}
+		if (Kind == TEXT("Enum"))
+		{
+			EXPECT_NE(FindEnumByName(FString(TEXT("/Script/QLX.")) + Row.Name), nullptr) << FString(Row.Name);
+		}
 	}
 }

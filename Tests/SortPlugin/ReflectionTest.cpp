@@ -135,7 +135,10 @@ TEST(SortPluginReflection, EveryLibraryFunctionWithItsParameters)
 		for (const TCHAR* Name : Row.Params) EXPECT_EQ(Params[I++]->GetName(), Name) << FString(Row.Name).ToUtf8();
 		const FProperty* Return = Function->GetReturnProperty();
 		EXPECT_EQ(Return != nullptr, Row.bReturns) << FString(Row.Name).ToUtf8();
-		if (Return) EXPECT_EQ(Return->GetName(), TEXT("ReturnValue"));
+		if (Return)
+		{
+			EXPECT_EQ(Return->GetName(), TEXT("ReturnValue"));
+		}
 	}
 }
 
@@ -269,7 +272,10 @@ TEST(SortPluginInterfaces, ReflectionOfTheInterfaces)
 		const TArray<FProperty*> Params = ParamsOf(Event);
 		ASSERT_EQ(Params.Num(), Row.NumParams);
 		EXPECT_EQ(Params[0]->GetName(), TEXT("A"));
-		if (Row.NumParams == 2) EXPECT_EQ(Params[1]->GetName(), TEXT("B"));
+		if (Row.NumParams == 2)
+		{
+			EXPECT_EQ(Params[1]->GetName(), TEXT("B"));
+		}
 		ASSERT_NE(Event->GetReturnProperty(), nullptr);
 		EXPECT_EQ(Event->GetReturnProperty()->GetCPPType(), TEXT("bool"));
 	}

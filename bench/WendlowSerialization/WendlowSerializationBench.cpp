@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -535,8 +536,7 @@ namespace
 	// The file functions against raw zlib with the same whole-file write and read.
 	FString BenchFile(const char* Name)
 	{
-		const char* Tmp = std::getenv("TMPDIR");
-		return FString(std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/wendlow-bench-" + std::to_string(getpid()) + "-" + Name);
+		return FString((std::filesystem::temp_directory_path() / ("wendlow-bench-" + std::to_string(getpid()) + "-" + Name)).string());
 	}
 
 	void BM_SaveObjectDataToDiskCompressed(benchmark::State& State)

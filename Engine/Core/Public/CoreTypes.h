@@ -30,7 +30,7 @@ using UCS2CHAR = char16_t;
 #define FORCEINLINE inline
 #define FORCENOINLINE __attribute__((noinline))
 
-enum { INDEX_NONE = -1 };
+inline constexpr int32 INDEX_NONE = -1;
 
 inline constexpr int8 MIN_int8 = std::numeric_limits<int8>::min();
 inline constexpr int8 MAX_int8 = std::numeric_limits<int8>::max();

@@ -5,7 +5,7 @@
 #define QLX_CORE_STRUCT(TStruct, Body)                                                                                          \
 	static void QLXBuild_##TStruct(UStruct* Target)                                                                            \
 	{                                                                                                                          \
-		using ThisClass = TStruct;                                                                                             \
+		using ThisClass [[maybe_unused]] = TStruct;                                                                            \
 		::QLX::TStructBuilder<TStruct> Builder(static_cast<UScriptStruct*>(Target));                                          \
 		Body                                                                                                                   \
 	}                                                                                                                          \

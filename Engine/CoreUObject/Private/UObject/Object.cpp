@@ -190,7 +190,7 @@ UFunction* UObject::FindFunctionChecked(FName InName) const
 
 void UObject::ProcessEvent(UFunction* Function, void* Parms)
 {
-	if (!Function || IsPendingKill() && !Function->HasAnyFunctionFlags(FUNC_Static)) return;
+	if (!Function || (IsPendingKill() && !Function->HasAnyFunctionFlags(FUNC_Static))) return;
 	const int32 Callspace = GetFunctionCallspace(Function, nullptr);
 	if (Callspace & FunctionCallspace::Remote) CallRemoteFunction(Function, Parms, nullptr);
 	if (!(Callspace & FunctionCallspace::Local) || !Function->Func) return;
@@ -211,7 +211,7 @@ namespace QLX::ObjectSystem
 	void CopyProperties(UObject* Dest, const UObject* Source, EPropertyFlags RequiredFlags, EPropertyFlags SkipFlags)
 	{
 		UClass* Class = Dest->GetClass();
-		if (!Source || !Class || !Source->GetClass() || !Class->IsChildOf(Source->GetClass()) && !Source->GetClass()->IsChildOf(Class)) return;
+		if (!Source || !Class || !Source->GetClass() || (!Class->IsChildOf(Source->GetClass()) && !Source->GetClass()->IsChildOf(Class))) return;
 		const UClass* Common = Class->IsChildOf(Source->GetClass()) ? Source->GetClass() : Class;
 		for (FProperty* P : Common->GetProperties())
 		{

@@ -501,7 +501,7 @@ namespace QLX
 
 	protected:
 		template <typename Tuple, size_t... I>
-		static void AddParams(UFunction* Fun, const TCHAR* const* Names, const int32* Offsets, std::index_sequence<I...>)
+		static void AddParams([[maybe_unused]] UFunction* Fun, [[maybe_unused]] const TCHAR* const* Names, [[maybe_unused]] const int32* Offsets, std::index_sequence<I...>)
 		{
 			(AddParam<std::tuple_element_t<I, Tuple>>(Fun, Names[I], Offsets[I]), ...);
 		}

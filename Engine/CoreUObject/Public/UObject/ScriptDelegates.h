@@ -48,7 +48,7 @@ namespace QLX
 		const int32 Size = Function->GetPropertiesSize() > 0 ? Function->GetPropertiesSize() : 1;
 		uint8* Parms = Size <= static_cast<int32>(sizeof(Small)) ? Small : static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(16)));
 		Function->InitializeParms(Parms);
-		FProperty* ParamProps[sizeof...(Args) + 1] = {};
+		[[maybe_unused]] FProperty* ParamProps[sizeof...(Args) + 1] = {};
 		FProperty* ReturnProp = nullptr;
 		int32 NumParams = 0;
 		for (FProperty* P : Function->GetOwnProperties())

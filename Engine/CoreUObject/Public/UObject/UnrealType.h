@@ -293,7 +293,7 @@ public:
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
 						UObject* ExportRootScope = nullptr) const override;
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText = nullptr) const override;
-	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override { Ar << *static_cast<FString*>(Value); }
+	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override { Ar << *static_cast<FString*>(Value); }
 	// Config and struct text compare exactly, not without regard to case.
 	bool Identical(const void* A, const void* B, uint32 = 0) const override;
 };
@@ -307,7 +307,7 @@ public:
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
 						UObject* ExportRootScope = nullptr) const override;
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText = nullptr) const override;
-	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override { Ar << *static_cast<FName*>(Value); }
+	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override { Ar << *static_cast<FName*>(Value); }
 };
 
 class FTextProperty : public TProperty<FText>
@@ -320,7 +320,7 @@ public:
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
 						UObject* ExportRootScope = nullptr) const override;
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText = nullptr) const override;
-	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override { Ar << *static_cast<FText*>(Value); }
+	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override { Ar << *static_cast<FText*>(Value); }
 };
 
 class FStructProperty : public FProperty
@@ -339,7 +339,7 @@ public:
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
 						UObject* ExportRootScope = nullptr) const override;
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText = nullptr) const override;
-	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override { Struct->SerializeBin(Ar, Value); }
+	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override { Struct->SerializeBin(Ar, Value); }
 	bool ContainsObjectReference() const override { return Struct->ContainsObjectReference(); }
 	void CollectReferences(void* Value, FReferenceCollector& Collector) const override { Struct->CollectReferences(Value, Collector); }
 
