@@ -115,6 +115,9 @@ TEST(RunnableThread, KillStopsThenJoins)
 	FRecordingRunnable Runnable(true, /*bRunUntilStopped=*/true);
 	std::unique_ptr<FRunnableThread> Thread(FRunnableThread::Create(&Runnable, TEXT("Killable")));
 	ASSERT_NE(Thread, nullptr);
+	// Kill while Run is under way (a Kill before Run starts would log Stop first).
+	for (int32 Spins = 0; Runnable.Calls().size() < 2 && Spins < 10000; ++Spins) FPlatformProcess::Sleep(0.001f);
+	ASSERT_EQ(Runnable.Calls().size(), 2u);
 
 	EXPECT_TRUE(Thread->Kill(true));
 	// Joined: Run and Exit have finished before Kill returned.
