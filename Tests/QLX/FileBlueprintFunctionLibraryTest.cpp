@@ -263,14 +263,15 @@ TEST_F(FileLibraryTest, WriteFailuresLeaveTheOldFileAlone)
 	EXPECT_FALSE(Log.Contains(TEXT("File did not delete")));
 }
 
-TEST_F(FileLibraryTest, AReadOnlyFileIsReportedAndStillReplaced)
+TEST_F(FileLibraryTest, AReadOnlyFileIsReportedAndKept)
 {
 	Temp.WriteFile(TEXT("locked.ini"), "old");
 	ASSERT_EQ(chmod(File(TEXT("locked.ini")).ToUtf8().c_str(), 0444), 0);
 	FOutputDeviceCapture Log;
-	ASSERT_TRUE(Write(File(TEXT("locked.ini")), Make(TEXT("id-1"), TEXT("/Game/Skins/A"))));
+	EXPECT_FALSE(Write(File(TEXT("locked.ini")), Make(TEXT("id-1"), TEXT("/Game/Skins/A"))));
 	EXPECT_TRUE(Log.Contains(FName(TEXT("LogTemp")), TEXT("File did not delete")));
-	EXPECT_EQ(Temp.ReadFile(TEXT("locked.ini")), Utf16(SingleDocument));
+	EXPECT_TRUE(Log.Contains(FName(TEXT("LogTemp")), TEXT("Failed to get archive")));
+	EXPECT_EQ(Temp.ReadFile(TEXT("locked.ini")), "old");
 }
 
 TEST_F(FileLibraryTest, ThunksTakeTheArgumentAsPropertyAndAddress)

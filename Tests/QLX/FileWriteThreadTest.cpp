@@ -1,5 +1,6 @@
 #include "FileTestSupport.h"
 #include "TempProjectDir.h"
+#include "QLX.h"
 #include "Utilities/FileWriteThreadWrapper.h"
 
 #include "HAL/Event.h"
@@ -281,4 +282,31 @@ TEST_F(FileWriteThreadTest, DeliveryWaitsWhilePostLoadIsRouted)
 	}
 	EXPECT_EQ(Listener->Calls, 1);
 	EXPECT_EQ(Temp.ReadFile(TEXT("load/late.txt")), "late\n");
+}
+
+TEST(FileWriteThreadReflection, RunAndTheEventAreRegisteredAsContentExpects)
+{
+	UClass* Class = UFileWriteThreadWrapper::StaticClass();
+	UFunction* Run = Class->FindFunctionByName(FName(TEXT("Run")));
+	ASSERT_NE(Run, nullptr);
+	EXPECT_TRUE(Run->HasAllFunctionFlags(FUNC_BlueprintCallable | FUNC_Public | FUNC_Final | FUNC_Native));
+	EXPECT_FALSE(Run->HasAnyFunctionFlags(FUNC_BlueprintPure | FUNC_Static));
+	const TCHAR* const Params[] = {TEXT("DataIn"), TEXT("FileNameIn"), TEXT("DirectoryIn")};
+	ASSERT_EQ(Run->GetOwnProperties().Num(), 3) << "no return value";
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		EXPECT_EQ(Run->GetOwnProperties()[Index]->GetName(), Params[Index]);
+	}
+	EXPECT_NE(CastField<FArrayProperty>(Run->GetOwnProperties()[0]), nullptr);
+
+	const FMulticastDelegateProperty* Event = CastField<FMulticastDelegateProperty>(Class->FindPropertyByName(FName(TEXT("OnFileWritten"))));
+	ASSERT_NE(Event, nullptr);
+	EXPECT_TRUE(Event->HasAnyPropertyFlags(CPF_BlueprintAssignable));
+	UFunction* Signature = FOnFileWritten::GetSignature();
+	ASSERT_NE(Signature, nullptr);
+	EXPECT_EQ(Event->SignatureFunction, Signature);
+	EXPECT_EQ(Signature->GetName(), TEXT("OnFileWritten__DelegateSignature"));
+	EXPECT_EQ(Signature->NumParms, 0);
+	EXPECT_TRUE(Signature->HasAnyFunctionFlags(FUNC_MulticastDelegate));
+	EXPECT_EQ(Signature->GetOuter(), GetQLXScriptPackage());
 }

@@ -224,10 +224,12 @@ bool UFileBlueprintFunctionLibrary::WriteJsonToFile(const FString& File, const T
 		UE_LOG(LogTemp, Error, TEXT("Failed to get archive"));
 		return false;
 	}
-	// A read-only file refuses to be deleted; it is replaced all the same.
+	// A read-only file refuses to be deleted and cannot be opened for writing: it is kept.
 	if (FileManager.FileExists(*File) && FileManager.IsReadOnly(*File))
 	{
 		UE_LOG(LogTemp, Error, TEXT("File did not delete"));
+		UE_LOG(LogTemp, Error, TEXT("Failed to get archive"));
+		return false;
 	}
 
 	const FString TempFile = FString::Printf(TEXT("%s.%s.tmp"), *File, *FGuid::NewGuid().ToString());
