@@ -71,7 +71,6 @@ namespace
 
 	// Grows with each reflected type of the game module.
 	const FContractRow GContract[] = {
-		{TEXT("Package"), TEXT("/Script/QLX"), nullptr, nullptr},
 		{TEXT("Class"), TEXT("FileWriteThreadWrapper"), TEXT("Object"), nullptr},
 		{TEXT("Class"), TEXT("FileBlueprintFunctionLibrary"), TEXT("BlueprintFunctionLibrary"), nullptr},
 		{TEXT("Class"), TEXT("LoggingBlueprintFunctionLibrary"), TEXT("BlueprintFunctionLibrary"), nullptr},

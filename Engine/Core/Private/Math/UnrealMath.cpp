@@ -265,70 +265,57 @@ float FMath::FixedTurn(float InCurrent, float InDesired, float InDeltaRate)
 
 // ---- Interpolation ----
 
+namespace
+{
+	// Moves a fraction DeltaTime * InterpSpeed of the way (all of it when the speed is not positive).
+	template <typename TVector>
+	TVector InterpToImpl(const TVector& Current, const TVector& Target, float DeltaTime, float InterpSpeed)
+	{
+		if (InterpSpeed <= 0.f)
+		{
+			return Target;
+		}
+		const TVector Dist = Target - Current;
+		if (Dist.SizeSquared() < KINDA_SMALL_NUMBER)
+		{
+			return Target;
+		}
+		return Current + Dist * FMath::Clamp<float>(DeltaTime * InterpSpeed, 0.f, 1.f);
+	}
+
+	// Moves at most InterpSpeed * DeltaTime toward Target.
+	template <typename TVector>
+	TVector InterpConstantToImpl(const TVector& Current, const TVector& Target, float DeltaTime, float InterpSpeed)
+	{
+		const TVector Delta = Target - Current;
+		const float DeltaM = Delta.Size();
+		const float MaxStep = InterpSpeed * DeltaTime;
+		if (DeltaM > MaxStep)
+		{
+			return MaxStep > 0.f ? Current + (Delta / DeltaM) * MaxStep : Current;
+		}
+		return Target;
+	}
+}
+
 FVector FMath::VInterpTo(const FVector& Current, const FVector& Target, float DeltaTime, float InterpSpeed)
 {
-	if (InterpSpeed <= 0.f)
-	{
-		return Target;
-	}
-	const FVector Dist = Target - Current;
-	if (Dist.SizeSquared() < KINDA_SMALL_NUMBER)
-	{
-		return Target;
-	}
-	const FVector DeltaMove = Dist * Clamp<float>(DeltaTime * InterpSpeed, 0.f, 1.f);
-	return Current + DeltaMove;
+	return InterpToImpl(Current, Target, DeltaTime, InterpSpeed);
 }
 
 FVector FMath::VInterpConstantTo(const FVector& Current, const FVector& Target, float DeltaTime, float InterpSpeed)
 {
-	const FVector Delta = Target - Current;
-	const float DeltaM = Delta.Size();
-	const float MaxStep = InterpSpeed * DeltaTime;
-
-	if (DeltaM > MaxStep)
-	{
-		if (MaxStep > 0.f)
-		{
-			const FVector DeltaN = Delta / DeltaM;
-			return Current + DeltaN * MaxStep;
-		}
-		return Current;
-	}
-	return Target;
+	return InterpConstantToImpl(Current, Target, DeltaTime, InterpSpeed);
 }
 
 FVector2D FMath::Vector2DInterpTo(const FVector2D& Current, const FVector2D& Target, float DeltaTime, float InterpSpeed)
 {
-	if (InterpSpeed <= 0.f)
-	{
-		return Target;
-	}
-	const FVector2D Dist = Target - Current;
-	if (Dist.SizeSquared() < KINDA_SMALL_NUMBER)
-	{
-		return Target;
-	}
-	const FVector2D DeltaMove = Dist * Clamp<float>(DeltaTime * InterpSpeed, 0.f, 1.f);
-	return Current + DeltaMove;
+	return InterpToImpl(Current, Target, DeltaTime, InterpSpeed);
 }
 
 FVector2D FMath::Vector2DInterpConstantTo(const FVector2D& Current, const FVector2D& Target, float DeltaTime, float InterpSpeed)
 {
-	const FVector2D Delta = Target - Current;
-	const float DeltaM = Delta.Size();
-	const float MaxStep = InterpSpeed * DeltaTime;
-
-	if (DeltaM > MaxStep)
-	{
-		if (MaxStep > 0.f)
-		{
-			const FVector2D DeltaN = Delta / DeltaM;
-			return Current + DeltaN * MaxStep;
-		}
-		return Current;
-	}
-	return Target;
+	return InterpConstantToImpl(Current, Target, DeltaTime, InterpSpeed);
 }
 
 FRotator FMath::RInterpTo(const FRotator& Current, const FRotator& Target, float DeltaTime, float InterpSpeed)

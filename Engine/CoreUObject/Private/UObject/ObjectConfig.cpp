@@ -1,4 +1,5 @@
 #include "ObjectSystem.h"
+#include "PropertyText.h"
 
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
@@ -45,9 +46,8 @@ namespace
 		FString Text;
 		if (!GConfig->GetString(*Section, *Key, Text, File)) return;
 		// A value that does not parse leaves the default in place.
-		TArray<uint8> Scratch;
-		Scratch.SetNumZeroed(P->GetSize() + 16);
-		void* Temp = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(Scratch.GetData()) + 15) & ~uintptr_t(15));
+		QLX::FScratchValue Scratch(P->GetSize());
+		void* Temp = Scratch.Get();
 		P->InitializeValue(Temp);
 		P->CopyCompleteValue(Temp, Value);
 		if (P->ImportText(*Text, Temp, PPF_ConfigOnly, Object))

@@ -469,9 +469,8 @@ bool FStructProperty::Identical(const void* A, const void* B, uint32 PortFlags) 
 	if (!B)
 	{
 		// Against a default-constructed value.
-		TArray<uint8> Temp;
-		Temp.SetNumZeroed(Struct->GetStructureSize() + 16);
-		void* Aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(Temp.GetData()) + 15) & ~uintptr_t(15));
+		QLX::FScratchValue Temp(Struct->GetStructureSize());
+		void* Aligned = Temp.Get();
 		Struct->InitializeStruct(Aligned);
 		const bool bSame = Struct->CompareScriptStruct(A, Aligned, PortFlags);
 		Struct->DestroyStruct(Aligned);
@@ -701,9 +700,8 @@ namespace
 		Buffer = SkipWhitespace(Buffer);
 		if (*Buffer != u'(') return nullptr;
 		Buffer = SkipWhitespace(Buffer + 1);
-		TArray<uint8> Scratch;
-		Scratch.SetNumZeroed(Element->GetSize() + 16);
-		void* Temp = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(Scratch.GetData()) + 15) & ~uintptr_t(15));
+		QLX::FScratchValue Scratch(Element->GetSize());
+		void* Temp = Scratch.Get();
 		while (*Buffer && *Buffer != u')')
 		{
 			Element->InitializeValue(Temp);
@@ -773,7 +771,6 @@ void FArrayProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue
 const TCHAR* FArrayProperty::ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* Owner, FOutputDevice* ErrorText) const
 {
 	FScriptArrayHelper Helper(this, Value);
-	TArray<uint8> Staging;
 	Helper.EmptyValues();
 	const FProperty* Element = Inner;
 	const TCHAR* End = ImportList(Buffer, Inner, PortFlags, Owner, ErrorText, [&](void* Temp) {
@@ -853,9 +850,8 @@ void FSetProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 	}
 	if (!ReadCount(Ar, Count)) return;
 	Helper.EmptyElements();
-	TArray<uint8> Scratch;
-	Scratch.SetNumZeroed(ElementProp->GetSize() + 16);
-	void* Temp = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(Scratch.GetData()) + 15) & ~uintptr_t(15));
+	QLX::FScratchValue Scratch(ElementProp->GetSize());
+	void* Temp = Scratch.Get();
 	for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 	{
 		ElementProp->InitializeValue(Temp);
@@ -933,9 +929,8 @@ const TCHAR* FMapProperty::ImportText(const TCHAR* Buffer, void* Value, int32 Po
 	if (*Buffer != u'(') return nullptr;
 	Buffer = SkipWhitespace(Buffer + 1);
 	const int32 PairSize = ValueProp->GetOffset_ForInternal() + ValueProp->GetSize();
-	TArray<uint8> Scratch;
-	Scratch.SetNumZeroed(PairSize + 16);
-	uint8* Pair = reinterpret_cast<uint8*>((reinterpret_cast<uintptr_t>(Scratch.GetData()) + 15) & ~uintptr_t(15));
+	QLX::FScratchValue Scratch(PairSize);
+	uint8* Pair = Scratch.Get();
 	auto Fail = [&]() -> const TCHAR* {
 		Helper.EmptyValues();
 		return nullptr;
@@ -988,9 +983,8 @@ void FMapProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 	if (!ReadCount(Ar, Count)) return;
 	Helper.EmptyValues();
 	const int32 PairSize = ValueProp->GetOffset_ForInternal() + ValueProp->GetSize();
-	TArray<uint8> Scratch;
-	Scratch.SetNumZeroed(PairSize + 16);
-	uint8* Pair = reinterpret_cast<uint8*>((reinterpret_cast<uintptr_t>(Scratch.GetData()) + 15) & ~uintptr_t(15));
+	QLX::FScratchValue Scratch(PairSize);
+	uint8* Pair = Scratch.Get();
 	for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 	{
 		KeyProp->InitializeValue_InContainer(Pair);
