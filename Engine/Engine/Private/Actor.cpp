@@ -4,6 +4,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/Level.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
 #include "EnginePackage.h"
@@ -469,6 +470,26 @@ int32 AActor::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
 		return GetNetConnection() ? FunctionCallspace::Remote : FunctionCallspace::Absorbed;
 	}
 	return FunctionCallspace::Local;
+}
+
+bool AActor::CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack)
+{
+	(void)Stack;
+	UWorld* World = GetWorld();
+	UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
+	if (!Driver) return false;
+	Driver->ProcessRemoteFunction(this, Function, Parms);
+	return true;
+}
+
+void AActor::GetSubobjectsToReplicate(TArray<UObject*>& OutObjects) const
+{
+	for (UActorComponent* Component : OwnedComponents)
+	{
+		if (!Component || !Component->GetIsReplicated() || Component->IsBeingDestroyed()) continue;
+		OutObjects.Add(Component);
+		Component->GetSubobjectsToReplicate(OutObjects);
+	}
 }
 
 // --- Ownership ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Components/ActorComponent.h"
 
+#include "Engine/NetDriver.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
@@ -254,6 +255,22 @@ ENetMode UActorComponent::GetNetMode() const
 bool UActorComponent::IsNetSimulating() const
 {
 	return GetIsReplicated() && GetOwnerRole() != ROLE_Authority;
+}
+
+int32 UActorComponent::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
+{
+	AActor* Owner = GetOwner();
+	return Owner ? Owner->GetFunctionCallspace(Function, Stack) : FunctionCallspace::Local;
+}
+
+bool UActorComponent::CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack)
+{
+	(void)Stack;
+	UWorld* World = GetWorld();
+	UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
+	if (!Driver) return false;
+	Driver->ProcessRemoteFunction(this, Function, Parms);
+	return true;
 }
 
 bool UActorComponent::IsSupportedForNetworking() const

@@ -1,5 +1,6 @@
 #include "GameFramework/Controller.h"
 
+#include "Engine/NetConnection.h"
 #include "AIController.h"
 #include "Components/InputComponent.h"
 #include "Engine/LocalPlayer.h"
@@ -304,6 +305,7 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
 		InPlayer->PlayerController->Player = nullptr;
 	Player = InPlayer;
 	InPlayer->PlayerController = this;
+	if (UNetConnection* Connection = Cast<UNetConnection>(InPlayer)) NetConnection = Connection;
 	if (Cast<ULocalPlayer>(InPlayer))
 	{
 		SetAsLocalPlayerController();

@@ -1,5 +1,7 @@
 #include "Engine/World.h"
 
+#include "Engine/NetDriver.h"
+
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/Level.h"
@@ -104,6 +106,7 @@ void UWorld::CleanupWorld(bool bSessionEnded, bool bCleanupResources, UWorld* Ne
 void UWorld::DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld)
 {
 	if (bIsTearingDown) return;
+	if (NetDriver) NetDriver->Shutdown();
 	CleanupWorld(true, true, NewWorld);
 	bIsTearingDown = true;
 	if (PersistentLevel)
@@ -164,6 +167,7 @@ void UWorld::SetGameState(AGameStateBase* NewGameState)
 void UWorld::AddReferencedObjects(FReferenceCollector& Collector)
 {
 	Super::AddReferencedObjects(Collector);
+	Collector.AddReferencedObject(NetDriver);
 }
 
 // --- Frame ----------------------------------------------------------------------------------

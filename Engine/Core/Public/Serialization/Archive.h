@@ -150,6 +150,8 @@ public:
 	bool IsTextFormat() const { return false; }
 	// Set: UObject::Serialize uses the untagged form (every property in order, no names).
 	bool UseUnversionedPropertySerialization() const { return ArUnversioned; }
+	// Network bytes: structs with a net serializer use it.
+	bool IsNetArchive() const { return ArIsNetArchive; }
 
 	void SetIsLoading(bool b) { ArIsLoading = b; }
 	void SetIsSaving(bool b) { ArIsSaving = b; }
@@ -158,6 +160,7 @@ public:
 	void SetNoDelta(bool b) { ArNoDelta = b; }
 	void SetForceUnicode(bool b) { ArForceUnicode = b; }
 	void SetUseUnversionedPropertySerialization(bool b) { ArUnversioned = b; }
+	void SetIsNetArchive(bool b) { ArIsNetArchive = b; }
 
 protected:
 	// The string field of Len UTF-16 units (no terminator among them).
@@ -174,6 +177,7 @@ public:
 	bool ArNoDelta = false;
 	bool ArForceUnicode = false;
 	bool ArUnversioned = false;
+	bool ArIsNetArchive = false;
 	bool ArIsError = false;
 };
 

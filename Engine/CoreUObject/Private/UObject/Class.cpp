@@ -426,6 +426,19 @@ bool UScriptStruct::CompareScriptStruct(const void* A, const void* B, uint32 Por
 	return true;
 }
 
+bool UScriptStruct::NetSerializeItem(FArchive& Ar, UPackageMap* Map, void* Data) const
+{
+	if (HasNetSerializer())
+	{
+		bool bSuccess = true;
+		CppStructOps->NetSerialize(Ar, Map, bSuccess, Data);
+		if (!bSuccess) Ar.SetError();
+	}
+	else
+		SerializeBin(Ar, Data);
+	return !Ar.IsError();
+}
+
 // --- UFunction ---------------------------------------------------------------------
 
 FProperty* UFunction::GetReturnProperty() const

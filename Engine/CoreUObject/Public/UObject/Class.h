@@ -3,6 +3,8 @@
 #include "UObject/Object.h"
 
 class FOutputDevice;
+// Maps object references to network ids; no such map exists yet, callers pass null.
+class UPackageMap;
 
 // Base of reflection objects (structs, classes, functions, enums).
 class UField : public UObject
@@ -82,6 +84,11 @@ struct ICppStructOps
 	virtual void Copy(void* Dest, const void* Src) const = 0;
 	virtual bool HasIdentical() const = 0;
 	virtual bool Identical(const void* A, const void* B) const = 0;
+	// T::NetSerialize(FArchive&, UPackageMap*, bool& bOutSuccess): the type's own
+	// form on network archives. Returns what T returns; bOutSuccess false means
+	// the bytes were bad.
+	virtual bool HasNetSerializer() const = 0;
+	virtual bool NetSerialize(FArchive& Ar, UPackageMap* Map, bool& bOutSuccess, void* Data) const = 0;
 };
 
 class UScriptStruct : public UStruct
@@ -103,6 +110,12 @@ public:
 	bool CompareScriptStruct(const void* A, const void* B, uint32 PortFlags = 0) const;
 	int32 GetStructureSize() const { return CppStructOps ? CppStructOps->Size : PropertiesSize; }
 	FString GetStructCPPName() const { return CppName; }
+	// The type's own net serializer, when it has one.
+	bool HasNetSerializer() const { return CppStructOps && CppStructOps->HasNetSerializer(); }
+	// A value in its network form, whatever the archive's flag: the native net
+	// serializer, else every property in order. A failed net serializer sets
+	// the archive's error. False when the archive is in error afterwards.
+	bool NetSerializeItem(FArchive& Ar, UPackageMap* Map, void* Data) const;
 
 private:
 	ICppStructOps* CppStructOps = nullptr;

@@ -9,6 +9,7 @@
 #include "UObject/UObjectGlobals.h"
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -558,6 +559,11 @@ namespace QLX
 	namespace Private
 	{
 		template <typename T>
+		concept HasNetSerialize = requires(T& Value, FArchive& Ar, UPackageMap* Map, bool& bOutSuccess) {
+			{ Value.NetSerialize(Ar, Map, bOutSuccess) } -> std::same_as<bool>;
+		};
+
+		template <typename T>
 		struct TCppStructOps final : ICppStructOps
 		{
 			TCppStructOps()
@@ -575,6 +581,18 @@ namespace QLX
 					return *static_cast<const T*>(A) == *static_cast<const T*>(B);
 				else
 					return false;
+			}
+			bool HasNetSerializer() const override { return HasNetSerialize<T>; }
+			bool NetSerialize(FArchive& Ar, UPackageMap* Map, bool& bOutSuccess, void* Data) const override
+			{
+				if constexpr (HasNetSerialize<T>)
+					return static_cast<T*>(Data)->NetSerialize(Ar, Map, bOutSuccess);
+				else
+				{
+					(void)Ar, (void)Map, (void)Data;
+					bOutSuccess = false;
+					return false;
+				}
 			}
 		};
 
@@ -622,14 +640,15 @@ namespace QLX
 			return CreateClassObject(PackageName, CppName, Super, Flags, ConfigName, sizeof(T), alignof(T), &ConstructObject<T>, &BuildClass<T>);
 		}
 
+		// A reflected super struct: one with StaticStruct or a core struct (FVector, ...).
 		template <typename T>
-		concept HasSuperStruct = requires { T::Super::StaticStruct(); };
+		concept HasSuperStruct = requires { typename T::Super; } && IsStructType<typename T::Super>;
 
 		template <typename T>
 		UScriptStruct* CreateStruct(const TCHAR* PackageName, const TCHAR* CppName)
 		{
 			UScriptStruct* Super = nullptr;
-			if constexpr (HasSuperStruct<T>) Super = T::Super::StaticStruct();
+			if constexpr (HasSuperStruct<T>) Super = StructOf<typename T::Super>();
 			return CreateStructObject(PackageName, CppName, Super, new TCppStructOps<T>(), &BuildStruct<T>);
 		}
 
@@ -733,6 +752,7 @@ public:                                                                         
 	static UScriptStruct* StaticStruct();                                             \
 	static void QLXRegisterReflection(::QLX::TStructBuilder<TStruct>& Builder);
 
+// A struct whose reflection derives from its base's (a reflected struct or a core struct such as FVector).
 #define DECLARE_STRUCT_BODY_DERIVED(TStruct, TSuperStruct) \
 	DECLARE_STRUCT_BODY(TStruct)                           \
 	using Super = TSuperStruct;

@@ -339,7 +339,14 @@ public:
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
 						UObject* ExportRootScope = nullptr) const override;
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText = nullptr) const override;
-	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override { Struct->SerializeBin(Ar, Value); }
+	// Network archives use the struct's net serializer when it has one.
+	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override
+	{
+		if (Ar.IsNetArchive())
+			Struct->NetSerializeItem(Ar, nullptr, Value);
+		else
+			Struct->SerializeBin(Ar, Value);
+	}
 	bool ContainsObjectReference() const override { return Struct->ContainsObjectReference(); }
 	void CollectReferences(void* Value, FReferenceCollector& Collector) const override { Struct->CollectReferences(Value, Collector); }
 

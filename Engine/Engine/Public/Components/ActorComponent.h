@@ -96,6 +96,11 @@ public:
 	bool IsNetSimulating() const;
 	bool IsSupportedForNetworking() const override;
 	virtual void OnRep_IsActive() {}
+	// Objects that replicate with this component (an ability system's attribute sets).
+	virtual void GetSubobjectsToReplicate(TArray<UObject*>& OutObjects) const { (void)OutObjects; }
+	// Remote calls of a component go where its owner's would.
+	int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+	bool CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack) override;
 
 	void PostInitProperties() override;
 	void BeginDestroy() override;

@@ -17,6 +17,7 @@ class ULevel;
 class ULocalPlayer;
 class UPlayer;
 struct FUniqueNetIdRepl;
+class UNetDriver;
 
 // How SpawnActor treats FActorSpawnParameters::Name.
 enum class ESpawnActorNameMode : uint8
@@ -155,6 +156,9 @@ public:
 	bool IsServer() const { return NetMode != NM_Client; }
 	bool IsClient() const { return NetMode == NM_Client || NetMode == NM_Standalone || NetMode == NM_ListenServer; }
 
+	// The world's network, when it has one (set by UNetDriver).
+	UNetDriver* GetNetDriver() const { return NetDriver; }
+	void SetNetDriver(UNetDriver* InNetDriver) { NetDriver = InNetDriver; }
 	FOnNetTickEvent TickDispatchEvent;
 	FOnNetTickEvent PostTickDispatchEvent;
 	FOnNetTickEvent TickFlushEvent;
@@ -322,6 +326,7 @@ private:
 	void RunTickFunction(FTickFunction* Function, ETickingGroup Group, ELevelTick TickType, float DeltaSeconds, bool bIsPaused, uint64 Walk, int32 Depth);
 
 	ENetMode NetMode = NM_Standalone;
+	UNetDriver* NetDriver = nullptr;
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;
 	AGameStateBase* GameState = nullptr;

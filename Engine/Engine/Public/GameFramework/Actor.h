@@ -120,10 +120,16 @@ public:
 	bool HasLocalNetOwner() const;
 	void ForceNetUpdate() {}
 	virtual void TearOff() { bTearOff = true; }
+	// On a client: the server tore the actor off; this copy has authority now.
+	virtual void TornOff() {}
+	// What replicates with the actor: its replicated components and what they add.
+	virtual void GetSubobjectsToReplicate(TArray<UObject*>& OutObjects) const;
 	bool IsNetStartupActor() const { return bNetStartup; }
 	bool IsSupportedForNetworking() const override { return true; }
 	// Where a remote call on this actor runs, from net mode, roles and owner.
 	int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+	// Sends the call through the world's net driver.
+	bool CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack) override;
 
 	bool bReplicates = false;
 	bool bAlwaysRelevant = false;

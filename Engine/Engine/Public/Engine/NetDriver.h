@@ -1,0 +1,121 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Engine/EngineBaseTypes.h"
+#include "GameFramework/OnlineReplStructs.h"
+#include "Net/NetTransport.h"
+#include "UObject/Registration.h"
+
+class AActor;
+class UNetConnection;
+class UWorld;
+struct FNetActorState;
+struct FNetObjectShared;
+
+namespace ENetworkFailure
+{
+	enum Type : uint8
+	{
+		NetDriverAlreadyExists,
+		NetDriverCreateFailure,
+		NetDriverListenFailure,
+		ConnectionLost,
+		ConnectionTimeout,
+		FailureReceived,
+		OutdatedClient,
+		OutdatedServer,
+		PendingConnectionFailure,
+		NetGuidMismatch,
+		NetChecksumMismatch,
+	};
+	const TCHAR* ToString(Type FailureType);
+}
+
+// The network of one world: on a server it accepts client connections, runs
+// their joining, replicates actors to them and carries remote calls; on a
+// client it holds the connection to the server and applies what arrives.
+// Receives in the world's TickDispatchEvent, sends in its TickFlushEvent.
+// The wire format is docs/net-protocol.md.
+class UNetDriver : public UObject
+{
+	DECLARE_CLASS_BODY(UNetDriver, UObject)
+public:
+	UNetDriver();
+	~UNetDriver() override;
+
+	// Server: world must be a dedicated or listen server. The driver becomes the world's.
+	bool InitListen(UWorld* InWorld, std::unique_ptr<INetTransport> InTransport, int32 Port, FString& OutError);
+	// Client: connects to Address ("host:port") and asks to join with the URL's
+	// options ("?Name=X?pass=Y") and the unique id. The world becomes a client.
+	bool InitConnect(UWorld* InWorld, std::unique_ptr<INetTransport> InTransport, const FString& Address, const FString& URLOptions,
+					 const FUniqueNetIdRepl& UniqueId, FString& OutError);
+	// Closes every connection and leaves the world.
+	void Shutdown();
+
+	bool IsServer() const { return bIsServer; }
+	UWorld* GetWorld() const override { return World; }
+	INetTransport* GetTransport() const { return Transport.get(); }
+
+	// Client: the connection to the server (null on a server).
+	UNetConnection* ServerConnection = nullptr;
+	// Server: the open connections.
+	TArray<UNetConnection*> ClientConnections;
+
+	// Settings (engine config, [/Script/Engine.NetDriver]).
+	// Seconds without a packet after which a connection is closed.
+	float ConnectionTimeout = 10.f;
+	// Seconds between keep-alive packets on an otherwise quiet connection.
+	float KeepAliveTime = 0.5f;
+	// Remote calls a client may send per second before it is closed.
+	int32 MaxClientRemoteCallsPerSecond = 1000;
+	// Largest packet accepted; bigger ones close the connection.
+	int32 MaxPacketSize = 1 << 20;
+
+	// The receive and send steps (bound to the world's tick events).
+	void TickDispatch(float DeltaSeconds);
+	void TickFlush(float DeltaSeconds);
+	// Seconds of driver time (sum of the frames' DeltaSeconds).
+	double GetElapsedTime() const { return ElapsedTime; }
+
+	// Sends a remote call of Object (an actor or one of its replicated
+	// sub-objects) whose callspace said remote.
+	void ProcessRemoteFunction(UObject* Object, UFunction* Function, void* Parms);
+
+	// The network id of an object this driver knows; 0 when none.
+	uint32 GetNetGUID(const UObject* Object) const;
+	UObject* GetObjectFromNetGUID(uint32 NetGUID) const;
+
+	// Closing a connection (server: the client leaves; client: the session ends).
+	void CloseConnection(UNetConnection* Connection, const FString& Reason, bool bSendReason);
+
+	// Client: broadcast once the player controller arrived (the join is done).
+	DECLARE_MULTICAST_DELEGATE_OneParam(FOnJoined, UNetDriver*);
+	FOnJoined OnJoined;
+	// Client: the session failed or ended (a refusal's text, a lost
+	// connection, a timeout). Broadcast once.
+	DECLARE_MULTICAST_DELEGATE_ThreeParams(FOnNetworkFailure, UNetDriver*, ENetworkFailure::Type, const FString&);
+	FOnNetworkFailure OnNetworkFailure;
+	bool HasFailed() const { return bFailed; }
+
+	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	void BeginDestroy() override;
+
+	// Internal state of the replication; Private/Net.
+	struct FImpl;
+	FImpl& GetImpl() const { return *Impl; }
+
+private:
+	friend struct FImpl;
+	void BindWorld(UWorld* InWorld);
+	void UnbindWorld();
+	void ReportFailure(ENetworkFailure::Type Type, const FString& Error);
+
+	UWorld* World = nullptr;
+	std::unique_ptr<INetTransport> Transport;
+	std::unique_ptr<FImpl> Impl;
+	bool bIsServer = false;
+	bool bFailed = false;
+	double ElapsedTime = 0.0;
+	FDelegateHandle DispatchHandle;
+	FDelegateHandle FlushHandle;
+};
