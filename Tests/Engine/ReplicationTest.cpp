@@ -273,6 +273,36 @@ TEST(Replication, DestroyedActorsLeaveEveryClientAndTornOffOnesStayWithAuthority
 	EXPECT_EQ(TornCopy->Health, 1) << "nothing replicates after the tear-off";
 }
 
+TEST(Replication, RelevancyFollowsTheOwnerWhenAskedAndOnlyOwnersSeeTheirControllers)
+{
+	FOwnedActorSession S;
+	// Controllers are relevant to their own connection only.
+	EXPECT_EQ(S.Session.FindClientCopy(1, S.OwnerPC), nullptr);
+	EXPECT_NE(S.Session.FindClientCopy(0, S.OwnerPC), nullptr);
+
+	FActorSpawnParameters Params;
+	Params.Owner = S.OwnerPC;
+	ANetTestActor* Carried = S.Session.Server().GetWorld()->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), FTransform::Identity, Params);
+	Carried->bNetUseOwnerRelevancy = true;
+	S.Session.TickFrames(2);
+	EXPECT_NE(S.Session.FindClientCopy(0, Carried), nullptr);
+	EXPECT_EQ(S.Session.FindClientCopy(1, Carried), nullptr) << "its owner, a controller, is relevant to client 0 only";
+
+	// Carried by a pawn, it is as relevant as the pawn: to everyone.
+	Carried->SetOwner(S.OwnerPC->GetPawn());
+	S.Session.TickFrames(2);
+	ANetTestActor* OtherCopy = S.Session.FindClientCopy(1, Carried);
+	ASSERT_NE(OtherCopy, nullptr);
+	EXPECT_EQ(OtherCopy->GetOwner(), S.Session.FindClientCopy(1, S.OwnerPC->GetPawn()));
+	EXPECT_TRUE(OtherCopy->GetOwner()->GetChildren().Contains(OtherCopy)) << "the owner is applied through SetOwner";
+
+	// Back to the controller: the other client loses it.
+	Carried->SetOwner(S.OwnerPC);
+	S.Session.TickFrames(2);
+	EXPECT_TRUE(OtherCopy->IsPendingKillPending());
+	EXPECT_NE(S.Session.FindClientCopy(0, Carried), nullptr);
+}
+
 TEST(Replication, CallsAndPropertiesOfOneFrameArriveInOrderCallsFirst)
 {
 	FOwnedActorSession S;

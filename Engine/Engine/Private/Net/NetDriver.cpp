@@ -152,6 +152,8 @@ namespace
 	struct FRepObject
 	{
 		TWeakObjectPtr<UObject> Object;
+		// The object's address as ObjectToId keys it.
+		const UObject* Key = nullptr;
 		uint32 Id = 0;
 		uint32 OuterId = 0;
 		const FRepLayout* Layout = nullptr;
@@ -350,6 +352,7 @@ struct UNetDriver::FImpl : public INetObjectMap
 	{
 		auto Rep = std::make_unique<FRepObject>();
 		Rep->Object = Object;
+		Rep->Key = Object;
 		Rep->Id = IssueId(Object);
 		Rep->OuterId = OuterId;
 		Rep->Layout = GetLayout(Object->GetClass());
@@ -414,12 +417,7 @@ struct UNetDriver::FImpl : public INetObjectMap
 	void Retire(FRepObject& Object)
 	{
 		IdToRepObject.Remove(Object.Id);
-		for (auto It = ObjectToId.CreateIterator(); It; ++It)
-			if (It.Value() == Object.Id)
-			{
-				It.RemoveCurrent();
-				break;
-			}
+		if (const uint32* Id = ObjectToId.Find(Object.Key); Id && *Id == Object.Id) ObjectToId.Remove(Object.Key);
 		// The id stays issued so a late call naming it is told apart from a made-up one.
 		IdToObject.FindOrAdd(Object.Id) = nullptr;
 	}
