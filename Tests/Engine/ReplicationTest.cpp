@@ -4,6 +4,8 @@
 
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
+#include "GameFramework/GameStateBase.h"
+#include "GameFramework/WorldSettings.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "Net/NetPacket.h"
 
@@ -61,6 +63,10 @@ TEST(Replication, ClientJoinsWithItsControllerAsAutonomousProxyAndTheServerKnows
 	EXPECT_FALSE(ServerPC->IsLocalController());
 
 	EXPECT_EQ(Session.FindClientCopy(0, ServerPC), ClientPC);
+	// The map's actors are found by name, not spawned twice.
+	EXPECT_EQ(Session.FindClientCopy(0, Session.Server().GetWorld()->GetWorldSettings()), Session.ClientWorld(0)->GetWorldSettings());
+	ASSERT_NE(Session.Server().GetWorld()->GetGameState(), nullptr);
+	EXPECT_EQ(Session.ClientWorld(0)->GetGameState(), Session.FindClientCopy(0, Session.Server().GetWorld()->GetGameState()));
 	EXPECT_TRUE(ClientPC->IsA<ATestPlayerController>());
 	EXPECT_EQ(ClientPC->GetLocalRole(), ROLE_AutonomousProxy);
 	EXPECT_EQ(ClientPC->GetRemoteRole(), ROLE_Authority);

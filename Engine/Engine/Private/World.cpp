@@ -79,7 +79,9 @@ void UWorld::InitWorld()
 	FActorSpawnParameters Params;
 	Params.Name = FName(TEXT("WorldSettings"));
 	Params.ObjectFlags = RF_Transient;
-	PersistentLevel->SetWorldSettings(SpawnActor<AWorldSettings>(Params));
+	AWorldSettings* Settings = SpawnActor<AWorldSettings>(Params);
+	if (Settings) Settings->bNetStartup = true;
+	PersistentLevel->SetWorldSettings(Settings);
 	bIsWorldInitialized = true;
 	// Content places the map's actors here.
 	bStartup = true;
@@ -387,6 +389,8 @@ AActor* UWorld::SpawnActor(UClass* Class, FTransform const* UserTransformPtr, co
 		return nullptr;
 	}
 	Level->Actors.Add(Actor);
+	// The map's own actors: a client finds its copy by name.
+	if (bStartup) Actor->bNetStartup = true;
 	const FTransform SpawnTransform = UserTransformPtr ? *UserTransformPtr : FTransform::Identity;
 	Actor->PostSpawnInitialize(SpawnTransform, SpawnParameters.Owner, SpawnParameters.Instigator, SpawnParameters.IsRemoteOwned(), SpawnParameters.bNoFail,
 							   SpawnParameters.bDeferConstruction);

@@ -1070,7 +1070,13 @@ struct UNetDriver::FImpl : public INetObjectMap
 		}
 		AddClientObject(Head.Id, Actor, Head.Id);
 		TArray<FPendingNotify> Notifies;
-		if (!ApplyPayload(Actor, Head.Id, Payload, Notifies, OutError)) return false;
+		if (!ApplyPayload(Actor, Head.Id, Payload, Notifies, OutError))
+		{
+			// A half-made copy does not stay in the world.
+			ForgetActor(Head.Id);
+			if (bSpawned) World->DestroyActor(Actor, true);
+			return false;
+		}
 		if (bSpawned) Actor->FinishSpawning(Transform);
 		APlayerController* PC = Cast<APlayerController>(Actor);
 		const bool bOwnController = PC && Actor->GetLocalRole() == ROLE_AutonomousProxy && Driver.ServerConnection;
