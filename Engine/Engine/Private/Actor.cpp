@@ -475,11 +475,7 @@ int32 AActor::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
 bool AActor::CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack)
 {
 	(void)Stack;
-	UWorld* World = GetWorld();
-	UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
-	if (!Driver) return false;
-	Driver->ProcessRemoteFunction(this, Function, Parms);
-	return true;
+	return UNetDriver::SendRemoteCall(this, Function, Parms);
 }
 
 void AActor::GetSubobjectsToReplicate(TArray<UObject*>& OutObjects) const

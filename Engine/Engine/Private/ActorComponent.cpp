@@ -266,11 +266,7 @@ int32 UActorComponent::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
 bool UActorComponent::CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack)
 {
 	(void)Stack;
-	UWorld* World = GetWorld();
-	UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
-	if (!Driver) return false;
-	Driver->ProcessRemoteFunction(this, Function, Parms);
-	return true;
+	return UNetDriver::SendRemoteCall(this, Function, Parms);
 }
 
 bool UActorComponent::IsSupportedForNetworking() const

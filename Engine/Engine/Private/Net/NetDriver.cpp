@@ -1413,18 +1413,37 @@ UNetDriver::UNetDriver() : Impl(std::make_unique<FImpl>(*this)) {}
 
 UNetDriver::~UNetDriver() = default;
 
-bool UNetDriver::InitListen(UWorld* InWorld, std::unique_ptr<INetTransport> InTransport, int32 Port, FString& OutError)
+bool UNetDriver::CanBind(const UWorld* InWorld, const INetTransport* InTransport, FString& OutError)
 {
 	if (!InWorld || !InTransport)
-	{
 		OutError = TEXT("no world or transport");
-		return false;
-	}
-	if (InWorld->GetNetDriver())
-	{
+	else if (InWorld->GetNetDriver())
 		OutError = TEXT("the world already has a net driver");
-		return false;
-	}
+	else
+		return true;
+	return false;
+}
+
+TArray<UNetConnection*> UNetDriver::GetOpenConnections() const
+{
+	if (bIsServer) return ClientConnections;
+	TArray<UNetConnection*> Open;
+	if (ServerConnection && ServerConnection->State != USOCK_Closed) Open.Add(ServerConnection);
+	return Open;
+}
+
+bool UNetDriver::SendRemoteCall(UObject* Object, UFunction* Function, void* Parms)
+{
+	UWorld* InWorld = Object ? Object->GetWorld() : nullptr;
+	UNetDriver* Driver = InWorld ? InWorld->GetNetDriver() : nullptr;
+	if (!Driver) return false;
+	Driver->ProcessRemoteFunction(Object, Function, Parms);
+	return true;
+}
+
+bool UNetDriver::InitListen(UWorld* InWorld, std::unique_ptr<INetTransport> InTransport, int32 Port, FString& OutError)
+{
+	if (!CanBind(InWorld, InTransport.get(), OutError)) return false;
 	if (!InWorld->IsServer() || InWorld->GetNetMode() == NM_Standalone) InWorld->SetNetMode(NM_DedicatedServer);
 	if (!InTransport->Listen(Port, OutError)) return false;
 	Transport = MoveTemp(InTransport);
@@ -1437,16 +1456,7 @@ bool UNetDriver::InitListen(UWorld* InWorld, std::unique_ptr<INetTransport> InTr
 bool UNetDriver::InitConnect(UWorld* InWorld, std::unique_ptr<INetTransport> InTransport, const FString& Address, const FString& URLOptions,
 							 const FUniqueNetIdRepl& UniqueId, FString& OutError)
 {
-	if (!InWorld || !InTransport)
-	{
-		OutError = TEXT("no world or transport");
-		return false;
-	}
-	if (InWorld->GetNetDriver())
-	{
-		OutError = TEXT("the world already has a net driver");
-		return false;
-	}
+	if (!CanBind(InWorld, InTransport.get(), OutError)) return false;
 	const FNetPeerId Peer = InTransport->Connect(Address, OutError);
 	if (Peer == NetPeerNone) return false;
 	Transport = MoveTemp(InTransport);
@@ -1575,9 +1585,7 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 		}
 	}
 	// Connections that went quiet.
-	TArray<UNetConnection*> Open = bIsServer ? ClientConnections : TArray<UNetConnection*>();
-	if (!bIsServer && ServerConnection && ServerConnection->State != USOCK_Closed) Open.Add(ServerConnection);
-	for (UNetConnection* Connection : Open)
+	for (UNetConnection* Connection : GetOpenConnections())
 	{
 		if (ElapsedTime - Connection->LastReceiveTime <= ConnectionTimeout) continue;
 		const FString Reason = FString::Printf(TEXT("timed out after %.1f seconds without a packet"), ElapsedTime - Connection->LastReceiveTime);
@@ -1592,9 +1600,7 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 	(void)DeltaSeconds;
 	if (!Transport) return;
 	if (bIsServer) Impl->ServerReplicate();
-	TArray<UNetConnection*> Open = bIsServer ? ClientConnections : TArray<UNetConnection*>();
-	if (!bIsServer && ServerConnection && ServerConnection->State != USOCK_Closed) Open.Add(ServerConnection);
-	for (UNetConnection* Connection : Open)
+	for (UNetConnection* Connection : GetOpenConnections())
 	{
 		const bool bConnected = bIsServer || Connection->LastReceiveTime > 0.0 || Connection->bAdmitted;
 		if (bConnected && Connection->SendBuffer[0].Num() == 0 && Connection->SendBuffer[1].Num() == 0 &&
