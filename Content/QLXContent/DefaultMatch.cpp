@@ -4,6 +4,7 @@
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Modules/ModuleManager.h"
 
 #define CONTENT_PACKAGE TEXT("/Script/QLXContent")
@@ -15,6 +16,25 @@ IMPLEMENT_QLX_CLASS(ADefaultMatchGameMode, CONTENT_PACKAGE, CLASS_None, nullptr)
 ADefaultMatchGameMode::ADefaultMatchGameMode()
 {
 	GameStateClass = ADefaultMatchGameState::StaticClass();
+}
+
+void ADefaultMatchGameMode::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
+{
+	ApplyAdmissionSettings();
+	Super::InitGame(MapName, Options, ErrorMessage);
+}
+
+void ADefaultMatchGameMode::ApplyAdmissionSettings()
+{
+	const TCHAR* Section = TEXT("/Script/QLXContent.DefaultMatchGameMode");
+	GConfig->GetBool(Section, TEXT("RequiresPassword"), RequiresPassword, GGameIni);
+	GConfig->GetString(Section, TEXT("ServerPassword"), ServerPassword, GGameIni);
+	GConfig->GetBool(Section, TEXT("AllowConnections"), AllowConnections, GGameIni);
+	GConfig->GetBool(Section, TEXT("UseLocalIPList"), UseLocalIPList, GGameIni);
+	GConfig->GetBool(Section, TEXT("UseGlobalIPList"), UseGlobalIPList, GGameIni);
+	TArray<FString> List;
+	if (GConfig->GetArray(Section, TEXT("LocalBlockedIPAddresses"), List, GGameIni) > 0) LocalBlockedIPAddresses = List;
+	if (GConfig->GetArray(Section, TEXT("GlobalBlockedIPAddresses"), List, GGameIni) > 0) GlobalBlockedIPAddresses = List;
 }
 
 namespace QLX::Content

@@ -12,11 +12,19 @@ class ADefaultMatchGameState : public AGameStateBase
 };
 
 UCLASS()
+// The built-in match's game mode. The server operator sets its admission at
+// run time from the Game config, section [/Script/QLXContent.DefaultMatchGameMode]:
+// RequiresPassword, ServerPassword, AllowConnections, UseLocalIPList,
+// UseGlobalIPList, LocalBlockedIPAddresses, GlobalBlockedIPAddresses (keys
+// that are absent keep the class defaults).
 class ADefaultMatchGameMode : public AQLXGameModeBaseEx
 {
 	DECLARE_CLASS_BODY(ADefaultMatchGameMode, AQLXGameModeBaseEx)
 public:
 	ADefaultMatchGameMode();
+	void InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage) override;
+	// Reads the admission settings named above.
+	void ApplyAdmissionSettings();
 };
 
 namespace QLX::Content

@@ -4,6 +4,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
+#include "IpNetDriver.h"
 #include "Misc/App.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
@@ -81,14 +82,27 @@ int main(int argc, char** argv)
 	AGameModeBase* GameMode = World->GetAuthGameMode();
 	UE_LOG(LogInit, Display, TEXT("Map %s, game mode %s, %.0f frames per second, port %d"), *World->GetMapName(),
 		   GameMode ? *GameMode->GetClass()->GetName() : TEXT("None"), TickRate, Options.Port);
-	if (Options.Duration > 0) UE_LOG(LogInit, Display, TEXT("Running for %.2f seconds"), Options.Duration);
 
-	const int64 Frames = QLX::Launch::RunFixedRate(TickRate, Options.Duration, [Engine](float DeltaSeconds) {
-		Engine->Tick(DeltaSeconds);
-		return !IsEngineExitRequested();
-	});
+	int ExitCode = 0;
+	UIpNetDriver* NetDriver = NewObject<UIpNetDriver>(World, FName(TEXT("GameNetDriver")));
+	if (NetDriver->InitListen(World, Options.Port, Error))
+	{
+		UE_LOG(LogServer, Display, TEXT("Listening for clients on UDP port %d"), NetDriver->GetTransport()->GetLocalPort());
+		if (Options.Duration > 0) UE_LOG(LogInit, Display, TEXT("Running for %.2f seconds"), Options.Duration);
+		const int64 Frames = QLX::Launch::RunFixedRate(TickRate, Options.Duration, [Engine](float DeltaSeconds) {
+			Engine->Tick(DeltaSeconds);
+			return !IsEngineExitRequested();
+		});
+		UE_LOG(LogExit, Display, TEXT("Shutting down after %lld frames"), static_cast<long long>(Frames));
+	}
+	else
+	{
+		UE_LOG(LogServer, Error, TEXT("Cannot listen for clients: %s"), *Error);
+		ExitCode = 1;
+	}
 
-	UE_LOG(LogExit, Display, TEXT("Shutting down after %lld frames"), static_cast<long long>(Frames));
+	// Clients are told the server is going before the world goes.
+	NetDriver->Shutdown();
 	Engine->PreExit();
 	Engine->RemoveFromRoot();
 	GEngine = nullptr;
@@ -97,5 +111,5 @@ int main(int argc, char** argv)
 	UE_LOG(LogExit, Display, TEXT("Exiting."));
 	GLog->Flush();
 	GLog->RemoveOutputDevice(&LogFile);
-	return 0;
+	return ExitCode;
 }

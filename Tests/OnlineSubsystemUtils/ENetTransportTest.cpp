@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -245,6 +246,40 @@ TEST_P(OnlineSubsystemUtilsENetDisconnect, DeliversQueuedReliablePacketsThenTell
 	EXPECT_EQ(Other.Events.Last().Reason, TEXT("closed by peer"));
 	EXPECT_TRUE(Closer.Events.IsEmpty()) << "no event for one's own disconnect";
 	EXPECT_FALSE(SendNumber(*Other.Transport, OtherPeer, ENetChannelKind::Reliable, 6));
+}
+
+TEST_P(OnlineSubsystemUtilsENetDisconnect, DestroyingRightAfterDisconnectStillDeliversWhatWasSent)
+{
+	const bool bServerCloses = GetParam();
+	Establish();
+	FEndpoint& Closer = bServerCloses ? Server : Client;
+	FEndpoint& Other = bServerCloses ? Client : Server;
+	const FNetPeerId CloserPeer = bServerCloses ? ServerPeer : ClientPeer;
+	for (int32 Index = 0; Index < 5; ++Index)
+	{
+		ASSERT_TRUE(SendNumber(*Closer.Transport, CloserPeer, ENetChannelKind::Reliable, Index));
+	}
+	Closer.Transport->Flush();
+	Closer.Transport->Disconnect(CloserPeer);
+
+	// The other side runs on, as another process would, while the closer goes.
+	std::atomic<bool> bDone{false};
+	std::thread OtherSide([&] {
+		const auto End = std::chrono::steady_clock::now() + Deadline;
+		while (!bDone.load() && std::chrono::steady_clock::now() < End)
+		{
+			Other.Pump();
+			if (Other.Find(EKind::Disconnected)) break;
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+	});
+	Closer.Transport.reset();
+	bDone.store(true);
+	OtherSide.join();
+	ASSERT_TRUE(PumpUntil([&Other] { return Other.Find(EKind::Disconnected) != nullptr; }));
+	EXPECT_EQ(Other.Received(ENetChannelKind::Reliable), (TArray<int32>{0, 1, 2, 3, 4}));
+	EXPECT_EQ(Other.Events.Last().Kind, EKind::Disconnected);
+	EXPECT_EQ(Other.Events.Last().Reason, TEXT("closed by peer"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, OnlineSubsystemUtilsENetDisconnect, ::testing::Values(false, true),

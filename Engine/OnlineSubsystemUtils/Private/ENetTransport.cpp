@@ -6,6 +6,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@ namespace
 	constexpr size_t NumChannels = 2;
 	// Sent with our own closes, so the other side can tell them from timeouts.
 	constexpr enet_uint32 CloseCode = 1;
+	// How long destruction waits for peers being closed.
+	constexpr std::chrono::seconds CloseLinger{1};
 
 	bool EnsureENet()
 	{
@@ -144,6 +147,34 @@ FENetTransport::~FENetTransport()
 	if (!Impl->Host)
 	{
 		return;
+	}
+	// Peers being closed take what was sent to them first: ENet holds their
+	// close back until the other side has acknowledged every reliable packet.
+	auto IsSending = [this]
+	{
+		for (const auto& Pair : Impl->Closing)
+		{
+			if (Pair.Value->state == ENET_PEER_STATE_DISCONNECT_LATER)
+			{
+				return true;
+			}
+		}
+		return false;
+	};
+	const auto LingerEnd = std::chrono::steady_clock::now() + CloseLinger;
+	TArray<FNetTransportEvent> Ignored;
+	ENetEvent Event;
+	while (IsSending() && std::chrono::steady_clock::now() < LingerEnd)
+	{
+		const int Result = enet_host_service(Impl->Host, &Event, 1);
+		if (Result < 0)
+		{
+			break;
+		}
+		if (Result > 0)
+		{
+			Impl->HandleEvent(Event, Ignored);
+		}
 	}
 	for (size_t Index = 0; Index < Impl->Host->peerCount; ++Index)
 	{

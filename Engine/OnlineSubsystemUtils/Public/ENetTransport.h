@@ -17,7 +17,9 @@
 // event follows on this side; the other side gets its queued reliable packets,
 // then Disconnected ("closed by peer"). A peer lost without a close gets
 // Disconnected ("timed out") after ENet's own timeout.
-// Destruction closes every peer at once.
+// Destruction first waits (up to a second) until the peers being closed by
+// Disconnect have acknowledged what was sent to them, then closes every peer
+// at once.
 class FENetTransport : public INetTransport
 {
 public:

@@ -1528,9 +1528,11 @@ void UNetDriver::CloseConnection(UNetConnection* Connection, const FString& Reas
 	Connection->State = USOCK_Closed;
 	Connection->SendBuffer[0].Reset();
 	Connection->SendBuffer[1].Reset();
+	// Described before the transport forgets the peer's address.
+	const FString Description = Connection->LowLevelDescribe();
 	if (Transport && Connection->Peer != NetPeerNone) Transport->Disconnect(Connection->Peer);
 	Impl->PeerToConnection.Remove(Connection->Peer);
-	UE_LOG(LogNet, Log, TEXT("Connection %s closed: %s"), *Connection->LowLevelDescribe(), *Reason);
+	UE_LOG(LogNet, Log, TEXT("Connection %s closed: %s"), *Description, *Reason);
 	if (bIsServer)
 	{
 		ClientConnections.Remove(Connection);
