@@ -255,6 +255,36 @@ TEST(Replication, ReferenceToAnActorNotYetOnTheClientResolvesWhenItArrivesAndNot
 	EXPECT_EQ(Copy->Log, (TArray<FString>{FString::Printf(TEXT("OnRep_Target %s"), *HiddenCopy->GetName())}));
 }
 
+TEST(Replication, AnActorThatStopsBeingRelevantLeavesTheOtherClientsOnlyAndComesBackWithItsValues)
+{
+	FOwnedActorSession S;
+	// A second actor after it, so the closes and updates of one frame mix on each connection.
+	ANetTestActor* Later = S.Session.Server().SpawnActor<ANetTestActor>();
+	S.Session.TickFrames(2);
+	ASSERT_NE(S.Session.FindClientCopy(1, Later), nullptr);
+	ANetTestActor* OwnerCopy = S.Copy(0);
+	ANetTestActor* OtherCopy = S.Copy(1);
+
+	S.Actor->bOnlyRelevantToOwner = true;
+	S.Actor->Health = 40;
+	Later->Health = 41;
+	S.Session.TickFrames(2);
+	EXPECT_EQ(S.Copy(0), OwnerCopy);
+	EXPECT_EQ(OwnerCopy->Health, 40);
+	EXPECT_EQ(S.Copy(1), nullptr);
+	EXPECT_TRUE(OtherCopy->IsPendingKillPending()) << "closed as no longer relevant";
+	EXPECT_EQ(S.Session.FindClientCopy(1, Later)->Health, 41);
+
+	S.Actor->bOnlyRelevantToOwner = false;
+	S.Actor->Health = 42;
+	S.Session.TickFrames(2);
+	ASSERT_NE(S.Copy(1), nullptr);
+	EXPECT_NE(S.Copy(1), OtherCopy) << "opened anew";
+	EXPECT_EQ(S.Copy(1)->Health, 42);
+	EXPECT_EQ(S.Copy(0), OwnerCopy);
+	EXPECT_EQ(OwnerCopy->Health, 42);
+}
+
 TEST(Replication, DestroyedActorsLeaveEveryClientAndTornOffOnesStayWithAuthority)
 {
 	FOwnedActorSession S;
@@ -542,6 +572,70 @@ TEST_P(ReplicationBadInput, ClosesOnlyTheSenderWithALogLine)
 
 INSTANTIATE_TEST_SUITE_P(Packets, ReplicationBadInput, testing::ValuesIn(BadPackets),
 						 [](const testing::TestParamInfo<FBadPacketRow>& Info) { return std::string(Info.param.Name); });
+
+namespace
+{
+	struct FBadServerPacketRow
+	{
+		const char* Name;
+		TArray<uint8> (*Make)(uint32 ActorId);
+		const TCHAR* Reason;
+	};
+
+	// An update of an actor that names its role and no values.
+	TArray<uint8> UpdateOf(uint32 Id, uint8 Role)
+	{
+		TArray<uint8> Body;
+		QLXNet::FNetWriter W(Body, nullptr);
+		uint16 None = 0;
+		W << Id << Role << None << None;
+		return Message(QLXNet::EMessage::UpdateActor, Body);
+	}
+
+	TArray<uint8> CloseOf(uint32 Id, uint8 Reason)
+	{
+		TArray<uint8> Body;
+		QLXNet::FNetWriter W(Body, nullptr);
+		W << Id << Reason;
+		return Message(QLXNet::EMessage::CloseActor, Body);
+	}
+
+	const FBadServerPacketRow BadServerPackets[] = {
+		{"RoleNoEnumValue", [](uint32 Id) { return UpdateOf(Id, 93); }, TEXT("bad role 93")},
+		{"RoleHighestByte", [](uint32 Id) { return UpdateOf(Id, 255); }, TEXT("bad role 255")},
+		{"RoleAuthority", [](uint32 Id) { return UpdateOf(Id, uint8(ROLE_Authority)); }, TEXT("bad role 3")},
+		{"RoleNone", [](uint32 Id) { return UpdateOf(Id, uint8(ROLE_None)); }, TEXT("bad role 0")},
+		{"UpdateOfUnknownId", [](uint32) { return UpdateOf(987654, uint8(ROLE_SimulatedProxy)); }, TEXT("unknown network id")},
+		{"CloseReasonOutOfRange", [](uint32 Id) { return CloseOf(Id, 200); }, TEXT("malformed actor close")},
+		{"ClientOnlyMessage", [](uint32) { return Message(QLXNet::EMessage::Hello, {}); }, TEXT("unexpected Hello")},
+	};
+
+	class ReplicationBadServerInput : public testing::TestWithParam<FBadServerPacketRow>
+	{
+	};
+}
+
+TEST_P(ReplicationBadServerInput, EndsOnlyThatClientsSession)
+{
+	const FBadServerPacketRow& Row = GetParam();
+	FOwnedActorSession S;
+	const TArray<uint8> Packet = Row.Make(S.Session.ServerDriver()->GetNetGUID(S.Actor));
+	UNetConnection* ToClient = S.Session.ServerConnection(0);
+	S.Session.ServerDriver()->GetTransport()->Send(ToClient->Peer, ENetChannelKind::Reliable, Packet.GetData(), Packet.Num());
+	S.Session.TickFrames(2);
+
+	UNetDriver* Client = S.Session.ClientDriver(0);
+	EXPECT_TRUE(Client->HasFailed());
+	EXPECT_TRUE(S.Session.ClientFailure(0).Contains(Row.Reason)) << S.Session.ClientFailure(0).ToUtf8();
+	EXPECT_EQ(Client->ServerConnection->GetConnectionState(), USOCK_Closed);
+	EXPECT_TRUE(S.Session.ClientFailure(1).IsEmpty());
+	S.Actor->Health = 12;
+	S.Session.TickFrames(2);
+	EXPECT_EQ(S.Copy(1)->Health, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packets, ReplicationBadServerInput, testing::ValuesIn(BadServerPackets),
+						 [](const testing::TestParamInfo<FBadServerPacketRow>& Info) { return std::string(Info.param.Name); });
 
 TEST(Replication, CallsOfAGoneActorAreDroppedWithoutClosing)
 {

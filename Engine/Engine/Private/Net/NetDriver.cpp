@@ -240,7 +240,10 @@ struct UNetDriver::FImpl : public INetObjectMap
 	// Client.
 	TMap<uint32, FClientObject> ClientObjects;
 	TMap<const UObject*, uint32> ClientIds;
-	TArray<FPendingReference> PendingReferences;
+	// By PendingKey(object id, property index).
+	TMap<uint64, FPendingReference> PendingReferences;
+
+	static uint64 PendingKey(uint32 ObjectId, int32 Index) { return (uint64(ObjectId) << 32) | uint32(Index); }
 	FString ConnectAddress;
 	FString ConnectOptions;
 	FUniqueNetIdRepl ConnectId;
@@ -614,6 +617,36 @@ struct UNetDriver::FImpl : public INetObjectMap
 		SendActor(Connection, Rep, Actor);
 	}
 
+	// What one pass found an actor to be. The actor is held for the pass, which
+	// neither destroys objects nor collects them.
+	struct FPassActor
+	{
+		enum EFate : uint8
+		{
+			Live,
+			Gone,
+			TornOff,
+		};
+		AActor* Actor = nullptr;
+		EFate Fate = Gone;
+	};
+
+	// Compares an actor for this pass; one that is gone has its ids retired (its channels close below).
+	FPassActor Prepare(FRepActor& Rep)
+	{
+		AActor* Actor = Rep.Actor.Get();
+		if (!Actor || Actor->IsPendingKillPending() || !Actor->GetIsReplicated() || Actor->GetLocalRole() != ROLE_Authority)
+		{
+			for (const auto& Sub : Rep.Subobjects) Retire(*Sub);
+			Retire(*Rep.Main);
+			return {nullptr, FPassActor::Gone};
+		}
+		CompareActor(Rep);
+		if (Actor->bTearOff) return {Actor, FPassActor::TornOff};
+		Rep.OwnerConnection = Actor->GetNetConnection();
+		return {Actor, FPassActor::Live};
+	}
+
 	void ServerReplicate()
 	{
 		UWorld* World = Driver.World;
@@ -622,43 +655,50 @@ struct UNetDriver::FImpl : public INetObjectMap
 		for (AActor* Actor : World->PersistentLevel->Actors)
 			if (ShouldReplicate(Actor)) Register(Actor);
 
-		TArray<UNetConnection*> Targets;
-		for (UNetConnection* Connection : Driver.ClientConnections)
-			if (IsReplicationTarget(Connection)) Targets.Add(Connection);
+		TArray<FPassActor> Pass;
+		Pass.Reserve(RepActors.Num());
+		for (const auto& Rep : RepActors) Pass.Add(Prepare(*Rep));
 
-		for (int32 i = 0; i < RepActors.Num();)
+		// One connection at a time, its actors in order: each connection's
+		// channels are walked in sequence, which keeps the pass in cache.
+		for (UNetConnection* Connection : Driver.ClientConnections)
 		{
-			FRepActor& Rep = *RepActors[i];
-			AActor* Actor = Rep.Actor.Get();
-			const bool bGone = !Actor || Actor->IsPendingKillPending() || !Actor->GetIsReplicated() || Actor->GetLocalRole() != ROLE_Authority;
-			const bool bTornOff = !bGone && Actor->bTearOff;
-			if (bGone || bTornOff)
+			if (!Connection->RepState) continue;
+			TMap<uint32, FChannel>& Channels = Connection->RepState->Channels;
+			const bool bTarget = IsReplicationTarget(Connection);
+			// Actors registered while values were written join at the end.
+			for (int32 i = 0; i < RepActors.Num(); ++i)
 			{
-				if (bTornOff) CompareActor(Rep);
-				for (UNetConnection* Connection : Driver.ClientConnections)
+				if (i == Pass.Num()) Pass.Add(Prepare(*RepActors[i]));
+				FRepActor& Rep = *RepActors[i];
+				const FPassActor& Entry = Pass[i];
+				if (Entry.Fate != FPassActor::Live)
 				{
-					if (!Connection->RepState || !Connection->RepState->Channels.Contains(Rep.Main->Id)) continue;
-					if (bTornOff) SendActor(Connection, Rep, Actor);
-					SendClose(Connection, Rep.Main->Id, bTornOff ? ECloseReason::TornOff : ECloseReason::Destroyed);
+					if (!Channels.Contains(Rep.Main->Id)) continue;
+					if (Entry.Fate == FPassActor::TornOff) SendActor(Connection, Rep, Entry.Actor);
+					SendClose(Connection, Rep.Main->Id, Entry.Fate == FPassActor::TornOff ? ECloseReason::TornOff : ECloseReason::Destroyed);
+					continue;
 				}
-				for (const auto& Sub : Rep.Subobjects) Retire(*Sub);
-				Retire(*Rep.Main);
-				ActorToRep.Remove(Actor);
-				for (auto It = ActorToRep.CreateIterator(); It; ++It)
-					if (It.Value() == &Rep) It.RemoveCurrent();
-				RepActors.RemoveAt(i);
-				continue;
-			}
-			CompareActor(Rep);
-			Rep.OwnerConnection = Actor->GetNetConnection();
-			for (UNetConnection* Connection : Targets)
-			{
-				if (IsRelevant(Actor, Connection))
-					SendActor(Connection, Rep, Actor);
-				else if (Connection->RepState->Channels.Contains(Rep.Main->Id))
+				if (!bTarget) continue;
+				if (IsRelevant(Entry.Actor, Connection))
+					SendActor(Connection, Rep, Entry.Actor);
+				else if (Channels.Contains(Rep.Main->Id))
 					SendClose(Connection, Rep.Main->Id, ECloseReason::NotRelevant);
 			}
-			++i;
+		}
+		for (int32 i = Pass.Num() - 1; i >= 0; --i)
+		{
+			if (Pass[i].Fate == FPassActor::Live) continue;
+			FRepActor& Rep = *RepActors[i];
+			if (Pass[i].Fate == FPassActor::TornOff)
+			{
+				for (const auto& Sub : Rep.Subobjects) Retire(*Sub);
+				Retire(*Rep.Main);
+			}
+			ActorToRep.Remove(Rep.Actor.Get());
+			for (auto It = ActorToRep.CreateIterator(); It; ++It)
+				if (It.Value() == &Rep) It.RemoveCurrent();
+			RepActors.RemoveAt(i);
 		}
 	}
 
@@ -768,7 +808,8 @@ struct UNetDriver::FImpl : public INetObjectMap
 				return true;
 			}
 		}
-		UFunction* Function = Target->FindFunction(FName(*Head.FunctionName));
+		// Looked up, never added: names a peer makes up do not stay in the name table.
+		UFunction* Function = Target->FindFunction(FName(*Head.FunctionName, FNAME_Find));
 		const EFunctionFlags Allowed = Driver.bIsServer ? FUNC_NetServer : EFunctionFlags(FUNC_NetClient | FUNC_NetMulticast);
 		if (!Function || !Function->HasAnyFunctionFlags(FUNC_Net) || !Function->HasAnyFunctionFlags(Allowed))
 		{
@@ -840,11 +881,11 @@ struct UNetDriver::FImpl : public INetObjectMap
 		FNetReader Ar(Data, Num, this);
 		SerializeValues(P, Ar, Incoming.Buffer.Data);
 		if (Ar.IsError() || Ar.Tell() != Ar.TotalSize()) return false;
-		for (int32 i = PendingReferences.Num() - 1; i >= 0; --i)
-			if (PendingReferences[i].ObjectId == ObjectId && PendingReferences[i].Index == Index) PendingReferences.RemoveAt(i);
+		// A newer value replaces one still waiting.
+		if (PendingReferences.Num() > 0) PendingReferences.Remove(PendingKey(ObjectId, Index));
 		if (Ar.UnresolvedIds.Num() > 0)
 		{
-			FPendingReference& Pending = PendingReferences.AddDefaulted_GetRef();
+			FPendingReference& Pending = PendingReferences.Add(PendingKey(ObjectId, Index));
 			Pending.ObjectId = ObjectId;
 			Pending.Index = Index;
 			Pending.Bytes.Append(Data, Num);
@@ -931,34 +972,34 @@ struct UNetDriver::FImpl : public INetObjectMap
 	// Applies again the values that waited for objects that are known now.
 	void ResolvePending(TArray<FPendingNotify>& Notifies)
 	{
-		for (int32 i = 0; i < PendingReferences.Num();)
+		if (PendingReferences.Num() == 0) return;
+		TArray<uint64> Ready;
+		TArray<uint64> Gone;
+		for (const auto& Pair : PendingReferences)
 		{
-			FPendingReference& Pending = PendingReferences[i];
-			bool bAnyKnown = false;
-			for (uint32 Id : Pending.Missing)
-				if (ClientObjects.Contains(Id)) bAnyKnown = true;
-			UObject* Object = ClientObject(Pending.ObjectId);
-			if (!Object)
+			if (!ClientObject(Pair.Value.ObjectId))
 			{
-				if (!ClientObjects.Contains(Pending.ObjectId))
+				Gone.Add(Pair.Key);
+				continue;
+			}
+			for (uint32 Id : Pair.Value.Missing)
+				if (ClientObjects.Contains(Id))
 				{
-					PendingReferences.RemoveAt(i);
-					continue;
+					Ready.Add(Pair.Key);
+					break;
 				}
-				++i;
-				continue;
-			}
-			if (!bAnyKnown)
-			{
-				++i;
-				continue;
-			}
+		}
+		for (uint64 Key : Gone) PendingReferences.Remove(Key);
+		for (uint64 Key : Ready)
+		{
+			FPendingReference Taken = MoveTemp(*PendingReferences.Find(Key));
+			PendingReferences.Remove(Key);
+			UObject* Object = ClientObject(Taken.ObjectId);
+			if (!Object) continue;
 			const FRepLayout* Layout = GetLayout(Object->GetClass());
-			FPendingReference Taken = MoveTemp(Pending);
-			PendingReferences.RemoveAt(i);
+			// What is still missing waits again.
 			if (Taken.Index < Layout->Properties.Num())
 				ApplyProperty(Object, Taken.ObjectId, Layout->Properties[Taken.Index], Taken.Index, Taken.Bytes.GetData(), Taken.Bytes.Num(), Notifies);
-			// ApplyProperty may have queued it again (at the end) with what is still missing.
 		}
 	}
 
@@ -997,12 +1038,13 @@ struct UNetDriver::FImpl : public INetObjectMap
 
 	bool ApplyPayload(AActor* Actor, uint32 ActorId, const FActorPayload& Payload, TArray<FPendingNotify>& Notifies, FString& OutError)
 	{
-		const ENetRole Role = ENetRole(Payload.Role);
-		if (Role != ROLE_SimulatedProxy && Role != ROLE_AutonomousProxy)
+		// Checked as a byte: most byte values are no ENetRole.
+		if (Payload.Role != uint8(ROLE_SimulatedProxy) && Payload.Role != uint8(ROLE_AutonomousProxy))
 		{
 			OutError = FString::Printf(TEXT("bad role %u"), uint32(Payload.Role));
 			return false;
 		}
+		const ENetRole Role = ENetRole(Payload.Role);
 		if (!Actor->bTearOff)
 		{
 			Actor->SetRole(Role);
@@ -1116,7 +1158,8 @@ struct UNetDriver::FImpl : public INetObjectMap
 		}
 		TArray<FPendingNotify> Notifies;
 		if (!ApplyPayload(Actor, Id, Payload, Notifies, OutError)) return false;
-		ResolvePending(Notifies);
+		// Only new sub-objects bring ids that waiting values may name.
+		if (Payload.NewSubobjects.Num() > 0) ResolvePending(Notifies);
 		RunNotifies(Notifies);
 		return true;
 	}
