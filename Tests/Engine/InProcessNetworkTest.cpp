@@ -1,5 +1,7 @@
 #include "Net/InProcessNetwork.h"
 
+#include "TransportEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +14,12 @@ namespace
 	constexpr double Frame = 1.0 / 60.0;
 
 	// One transport and everything it has polled so far.
-	struct FEndpoint
+	struct FEndpoint : FTransportEvents
 	{
 		FEndpoint() = default;
 		explicit FEndpoint(std::unique_ptr<INetTransport> InTransport) : Transport(std::move(InTransport)) {}
 
 		std::unique_ptr<INetTransport> Transport;
-		TArray<FNetTransportEvent> Events;
 
 		void Poll()
 		{
@@ -27,49 +28,7 @@ namespace
 				Transport->Poll(Events);
 			}
 		}
-		int32 Count(EKind Kind) const
-		{
-			int32 Num = 0;
-			for (const FNetTransportEvent& Event : Events)
-			{
-				Num += Event.Kind == Kind ? 1 : 0;
-			}
-			return Num;
-		}
-		const FNetTransportEvent* Find(EKind Kind) const
-		{
-			for (const FNetTransportEvent& Event : Events)
-			{
-				if (Event.Kind == Kind)
-				{
-					return &Event;
-				}
-			}
-			return nullptr;
-		}
-		// The sequence numbers of the packets received on Channel, in arrival order.
-		TArray<int32> Received(ENetChannelKind Channel) const
-		{
-			TArray<int32> Sequence;
-			for (const FNetTransportEvent& Event : Events)
-			{
-				if (Event.Kind == EKind::Received && Event.Channel == Channel && Event.Data.Num() == sizeof(int32))
-				{
-					int32 Value = 0;
-					std::memcpy(&Value, Event.Data.GetData(), sizeof(Value));
-					Sequence.Add(Value);
-				}
-			}
-			return Sequence;
-		}
 	};
-
-	bool SendNumber(INetTransport& Transport, FNetPeerId Peer, ENetChannelKind Channel, int32 Value)
-	{
-		uint8 Bytes[sizeof(int32)];
-		std::memcpy(Bytes, &Value, sizeof(Value));
-		return Transport.Send(Peer, Channel, Bytes, sizeof(Bytes));
-	}
 
 	bool IsAscending(const TArray<int32>& Values)
 	{

@@ -1,5 +1,7 @@
 #include "ENetTransport.h"
 
+#include "TransportEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,13 +16,12 @@ namespace
 
 	constexpr std::chrono::seconds Deadline{15};
 
-	struct FEndpoint
+	struct FEndpoint : FTransportEvents
 	{
 		FEndpoint() = default;
 		explicit FEndpoint(std::unique_ptr<FENetTransport> InTransport) : Transport(std::move(InTransport)) {}
 
 		std::unique_ptr<FENetTransport> Transport;
-		TArray<FNetTransportEvent> Events;
 
 		void Pump()
 		{
@@ -30,39 +31,7 @@ namespace
 				Transport->Poll(Events);
 			}
 		}
-		const FNetTransportEvent* Find(EKind Kind) const
-		{
-			for (const FNetTransportEvent& Event : Events)
-			{
-				if (Event.Kind == Kind)
-				{
-					return &Event;
-				}
-			}
-			return nullptr;
-		}
-		TArray<int32> Received(ENetChannelKind Channel) const
-		{
-			TArray<int32> Values;
-			for (const FNetTransportEvent& Event : Events)
-			{
-				if (Event.Kind == EKind::Received && Event.Channel == Channel && Event.Data.Num() == sizeof(int32))
-				{
-					int32 Value = 0;
-					std::memcpy(&Value, Event.Data.GetData(), sizeof(Value));
-					Values.Add(Value);
-				}
-			}
-			return Values;
-		}
 	};
-
-	bool SendNumber(INetTransport& Transport, FNetPeerId Peer, ENetChannelKind Channel, int32 Value)
-	{
-		uint8 Bytes[sizeof(int32)];
-		std::memcpy(Bytes, &Value, sizeof(Value));
-		return Transport.Send(Peer, Channel, Bytes, sizeof(Bytes));
-	}
 
 	class OnlineSubsystemUtilsENet : public ::testing::Test
 	{
