@@ -155,6 +155,24 @@ TEST(Reflection, MalformedTextIsRefusedAndLeavesTheValue)
 	EXPECT_EQ(O->Inner.A, 4);
 }
 
+TEST(Reflection, ArrayCountTheBytesCannotFillMakesOnlyTheElementsRead)
+{
+	FArrayProperty* WordsProp = CastField<FArrayProperty>(UTestObject::StaticClass()->FindPropertyByName(FName(TEXT("Words"))));
+	ASSERT_NE(WordsProp, nullptr);
+	// A count of 1000 over 1000 bytes of empty strings, 4 bytes each: room for 250.
+	TArray<uint8> Bytes;
+	FMemoryWriter Writer(Bytes);
+	int32 Count = 1000;
+	Writer << Count;
+	Bytes.AddZeroed(1000);
+
+	UTestObject* Target = NewObject<UTestObject>();
+	FMemoryReader Reader(Bytes);
+	WordsProp->SerializeItem(Reader, WordsProp->ContainerPtrToValuePtr(Target));
+	EXPECT_TRUE(Reader.IsError());
+	EXPECT_LE(Target->Words.Num(), 251) << "elements are made as they arrive, not all up front";
+}
+
 TEST(Reflection, BytesRoundTripAndTruncationIsAnError)
 {
 	UTestObject* Source = NewObject<UTestObject>();

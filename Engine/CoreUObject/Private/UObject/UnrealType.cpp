@@ -789,12 +789,11 @@ void FArrayProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 	{
 		if (!ReadCount(Ar, Count)) return;
 		Helper.EmptyValues();
-		Helper.Resize(Count);
+		// Grows as elements arrive: a count its bytes cannot fill allocates only what was read.
+		for (int32 i = 0; i < Count && !Ar.IsError(); ++i) Inner->SerializeItem(Ar, Helper.GetRawPtr(Helper.AddValue()));
+		return;
 	}
-	else
-	{
-		Ar << Count;
-	}
+	Ar << Count;
 	SerializeElements(Ar, Inner, Count, [&](int32 i) { return Helper.GetRawPtr(i); });
 }
 
