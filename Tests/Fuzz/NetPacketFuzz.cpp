@@ -23,6 +23,7 @@
 #include "Engine/Level.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
+#include "Engine/PlayWorld.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
 #include "GameFramework/Actor.h"
@@ -292,48 +293,18 @@ namespace
 	};
 
 	// A world with its context and game instance, as the engine runs one.
-	struct FFuzzWorld
+	std::unique_ptr<FPlayWorld> MakeFuzzWorld(ENetMode NetMode, UClass* GameModeClass)
 	{
-		UWorld* World = nullptr;
-		UGameInstance* GameInstance = nullptr;
-		FWorldContext* Context = nullptr;
-
-		FFuzzWorld(ENetMode NetMode, UClass* GameModeClass)
-		{
-			Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
-			Context->RunAsDedicated = NetMode == NM_DedicatedServer;
-			GameInstance = NewObject<UGameInstance>(GEngine);
-			Context->OwningGameInstance = GameInstance;
-			GameInstance->SetWorldContext(Context);
-			const FURL URL(nullptr, TEXT("FuzzMap"), TRAVEL_Absolute);
-			World = UWorld::CreateWorld(EWorldType::Game, false);
-			World->SetNetMode(NetMode);
-			World->SetGameInstance(GameInstance);
-			World->URL = URL;
-			Context->SetCurrentWorld(World);
-			GameInstance->Init();
-			if (GameModeClass)
-			{
-				World->GetWorldSettings()->DefaultGameMode = GameModeClass;
-				World->SetGameMode(URL);
-			}
-			World->InitializeActorsForPlay(URL);
-			World->BeginPlay();
-		}
-		~FFuzzWorld()
-		{
-			World->DestroyWorld(false);
-			GameInstance->Shutdown();
-			GameInstance->MarkPendingKill();
-			GEngine->DestroyWorldContext(Context);
-		}
-		FFuzzWorld(const FFuzzWorld&) = delete;
-		FFuzzWorld& operator=(const FFuzzWorld&) = delete;
-	};
+		FPlayWorld::FOptions Options;
+		Options.NetMode = NetMode;
+		Options.GameModeClass = GameModeClass;
+		Options.URL = TEXT("FuzzMap");
+		return std::make_unique<FPlayWorld>(Options);
+	}
 
 	struct FClient
 	{
-		std::unique_ptr<FFuzzWorld> World;
+		std::unique_ptr<FPlayWorld> World;
 		UNetDriver* Driver = nullptr;
 		FTapTransport* Transport = nullptr;
 		// The server's side of this client.
@@ -350,7 +321,7 @@ namespace
 	struct FSession
 	{
 		std::unique_ptr<FInProcessNetwork> Net;
-		std::unique_ptr<FFuzzWorld> Server;
+		std::unique_ptr<FPlayWorld> Server;
 		UNetDriver* ServerDriver = nullptr;
 		FTapTransport* ServerTransport = nullptr;
 		ANetFuzzActor* Actor = nullptr;
@@ -361,14 +332,14 @@ namespace
 		FSession()
 		{
 			Net = std::make_unique<FInProcessNetwork>();
-			Server = std::make_unique<FFuzzWorld>(NM_DedicatedServer, ANetFuzzGameMode::StaticClass());
-			ServerDriver = NewObject<UNetDriver>(Server->World);
+			Server = MakeFuzzWorld(NM_DedicatedServer, ANetFuzzGameMode::StaticClass());
+			ServerDriver = NewObject<UNetDriver>(Server->GetWorld());
 			auto Transport = std::make_unique<FTapTransport>(Net->CreateServerTransport());
 			ServerTransport = Transport.get();
 			FString Error;
-			Require(ServerDriver->InitListen(Server->World, MoveTemp(Transport), 0, Error));
+			Require(ServerDriver->InitListen(Server->GetWorld(), MoveTemp(Transport), 0, Error));
 			Port = ServerDriver->GetTransport()->GetLocalPort();
-			Actor = Server->World->SpawnActor<ANetFuzzActor>(ANetFuzzActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
+			Actor = Server->GetWorld()->SpawnActor<ANetFuzzActor>(ANetFuzzActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
 			Require(Actor != nullptr);
 			Actor->Label = TEXT("fuzz");
 			Actor->Stats.Marks = {1, 2, 3};
@@ -404,8 +375,8 @@ namespace
 			DropClient();
 			++Rebuilds;
 			Client = std::make_unique<FClient>();
-			Client->World = std::make_unique<FFuzzWorld>(NM_Client, nullptr);
-			UWorld* World = Client->World->World;
+			Client->World = MakeFuzzWorld(NM_Client, nullptr);
+			UWorld* World = Client->World->GetWorld();
 			Client->Driver = NewObject<UNetDriver>(World);
 			FClient* Raw = Client.get();
 			Client->Driver->OnJoined.AddLambda([Raw](UNetDriver*) { Raw->bJoined = true; });
@@ -538,8 +509,8 @@ namespace
 		S.ServerTransport->Tap = &FromServer;
 		{
 			S.Client = std::make_unique<FClient>();
-			S.Client->World = std::make_unique<FFuzzWorld>(NM_Client, nullptr);
-			UWorld* World = S.Client->World->World;
+			S.Client->World = MakeFuzzWorld(NM_Client, nullptr);
+			UWorld* World = S.Client->World->GetWorld();
 			S.Client->Driver = NewObject<UNetDriver>(World);
 			auto Transport = std::make_unique<FTapTransport>(S.Net->CreateClientTransport());
 			Transport->Tap = &Sent;
@@ -648,7 +619,7 @@ namespace
 		GetObjectsOfClass(UFunction::StaticClass(), Found);
 		for (UObject* Object : Found)
 			if (static_cast<UFunction*>(Object)->HasAnyFunctionFlags(FUNC_Net)) AddWord(Object->GetName());
-		for (AActor* Actor : S.Client->World->World->PersistentLevel->Actors)
+		for (AActor* Actor : S.Client->World->GetWorld()->PersistentLevel->Actors)
 			if (Actor) AddWord(Actor->GetName());
 		Require(Dict.good());
 		NewSession();
@@ -685,8 +656,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		const TArray<uint8> Bytes = WithCurrentIds(S, Packet, Num);
 		S.Deliver(Bytes.GetData(), Bytes.Num(), bToServer, bToClient);
 		// The server goes on with its other work whatever a client sent.
-		Require(S.ServerDriver->GetTransport() != nullptr && S.ServerDriver->GetWorld() == S.Server->World);
-		if (!S.Client->IsAlive() || S.Client->World->World->PersistentLevel->Actors.Num() > MaxClientActors) S.NewClient();
+		Require(S.ServerDriver->GetTransport() != nullptr && S.ServerDriver->GetWorld() == S.Server->GetWorld());
+		if (!S.Client->IsAlive() || S.Client->World->GetWorld()->PersistentLevel->Actors.Num() > MaxClientActors) S.NewClient();
 		if (S.Rebuilds >= RebuildsPerSession) NewSession();
 	}
 	if (++Iterations % InputsPerCollect == 0) CollectGarbage();

@@ -2,7 +2,7 @@
 
 #include "CoreGlobals.h"
 #include "Engine/Engine.h"
-#include "Engine/GameInstance.h"
+#include "Engine/PlayWorld.h"
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
@@ -14,9 +14,7 @@
 
 struct FNetClientSwarm::FEntry
 {
-	FWorldContext* Context = nullptr;
-	UGameInstance* GameInstance = nullptr;
-	UWorld* World = nullptr;
+	std::unique_ptr<FPlayWorld> Play;
 	UIpNetDriver* Driver = nullptr;
 	FClient Status;
 
@@ -42,16 +40,7 @@ struct FNetClientSwarm::FEntry
 			Driver->Shutdown();
 			Driver = nullptr;
 		}
-		if (World) World->DestroyWorld(false);
-		if (GameInstance)
-		{
-			GameInstance->Shutdown();
-			GameInstance->MarkPendingKill();
-		}
-		if (GEngine && Context) GEngine->DestroyWorldContext(Context);
-		World = nullptr;
-		GameInstance = nullptr;
-		Context = nullptr;
+		Play.reset();
 	}
 };
 
@@ -96,20 +85,14 @@ int32 FNetClientSwarm::AddClient(const FString& Address, const FString& Options)
 	const int32 Index = Clients.Num();
 	Clients.Add(MoveTemp(Entry));
 
-	Raw->Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
-	Raw->GameInstance = NewObject<UGameInstance>(GEngine, UGameInstance::StaticClass());
-	Raw->Context->OwningGameInstance = Raw->GameInstance;
-	Raw->GameInstance->SetWorldContext(Raw->Context);
-	Raw->World = UWorld::CreateWorld(EWorldType::Game, false, FName(*FString::Printf(TEXT("NetClientWorld_%d"), Index)));
-	Raw->World->SetNetMode(NM_Client);
-	Raw->World->SetGameInstance(Raw->GameInstance);
-	Raw->Context->SetCurrentWorld(Raw->World);
-	Raw->GameInstance->Init();
-	const FURL URL(nullptr, TEXT("NetClient"), TRAVEL_Absolute);
-	Raw->World->InitializeActorsForPlay(URL);
-	Raw->World->BeginPlay();
+	FPlayWorld::FOptions WorldOptions;
+	WorldOptions.NetMode = NM_Client;
+	WorldOptions.URL = TEXT("NetClient");
+	WorldOptions.WorldName = FName(*FString::Printf(TEXT("NetClientWorld_%d"), Index));
+	Raw->Play = std::make_unique<FPlayWorld>(WorldOptions);
+	UWorld* World = Raw->Play->GetWorld();
 
-	Raw->Driver = NewObject<UIpNetDriver>(Raw->World, FName(TEXT("GameNetDriver")));
+	Raw->Driver = NewObject<UIpNetDriver>(World, FName(TEXT("GameNetDriver")));
 	Raw->Driver->OnJoined.AddLambda([Raw](UNetDriver* Driver) {
 		if (Raw->Status.State != EState::Connecting) return;
 		APlayerController* PC = Driver->ServerConnection ? Driver->ServerConnection->PlayerController : nullptr;
@@ -120,7 +103,7 @@ int32 FNetClientSwarm::AddClient(const FString& Address, const FString& Options)
 		Raw->Fail(Type == ENetworkFailure::FailureReceived ? EState::Refused : EState::Failed, Text);
 	});
 	FString Error;
-	if (!Raw->Driver->InitConnect(Raw->World, Address, Options, FUniqueNetIdRepl(), Error)) Raw->Fail(EState::Failed, Error);
+	if (!Raw->Driver->InitConnect(World, Address, Options, FUniqueNetIdRepl(), Error)) Raw->Fail(EState::Failed, Error);
 	return Index;
 }
 

@@ -20,6 +20,7 @@
 #include "Engine/Level.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
+#include "Engine/PlayWorld.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/GameModeBase.h"
@@ -100,50 +101,19 @@ namespace
 	constexpr int32 ChangedPerFrame = NumActors / 20;
 	constexpr float FrameSeconds = 1.f / 60.f;
 
-	// A world with its context and game instance, begun play.
-	struct FBenchWorld
+	// A world with its context and game instance, as the engine runs one.
+	std::unique_ptr<FPlayWorld> MakeBenchWorld(ENetMode NetMode, UClass* GameModeClass)
 	{
-		UWorld* World = nullptr;
-		UGameInstance* GameInstance = nullptr;
-		FWorldContext* Context = nullptr;
-
-		FBenchWorld(ENetMode NetMode, UClass* GameModeClass)
-		{
-			Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
-			Context->RunAsDedicated = NetMode == NM_DedicatedServer;
-			GameInstance = NewObject<UGameInstance>(GEngine);
-			Context->OwningGameInstance = GameInstance;
-			GameInstance->SetWorldContext(Context);
-			// Room for every client (the game session's default is fewer).
-			const FURL URL(nullptr, *FString::Printf(TEXT("BenchMap?MaxPlayers=%d"), NumClients), TRAVEL_Absolute);
-			World = UWorld::CreateWorld(EWorldType::Game, false);
-			World->SetNetMode(NetMode);
-			World->SetGameInstance(GameInstance);
-			World->URL = URL;
-			Context->SetCurrentWorld(World);
-			GameInstance->Init();
-			if (GameModeClass)
-			{
-				World->GetWorldSettings()->DefaultGameMode = GameModeClass;
-				World->SetGameMode(URL);
-			}
-			World->InitializeActorsForPlay(URL);
-			World->BeginPlay();
-		}
-		~FBenchWorld()
-		{
-			World->DestroyWorld(false);
-			GameInstance->Shutdown();
-			GameInstance->MarkPendingKill();
-			GEngine->DestroyWorldContext(Context);
-		}
-		FBenchWorld(const FBenchWorld&) = delete;
-		FBenchWorld& operator=(const FBenchWorld&) = delete;
-	};
+		FPlayWorld::FOptions Options;
+		Options.NetMode = NetMode;
+		Options.GameModeClass = GameModeClass;
+		Options.URL = FString::Printf(TEXT("BenchMap?MaxPlayers=%d"), NumClients);
+		return std::make_unique<FPlayWorld>(Options);
+	}
 
 	struct FClient
 	{
-		std::unique_ptr<FBenchWorld> World;
+		std::unique_ptr<FPlayWorld> World;
 		UNetDriver* Driver = nullptr;
 		bool bJoined = false;
 	};
@@ -151,7 +121,7 @@ namespace
 	struct FFixture
 	{
 		std::unique_ptr<FInProcessNetwork> Net;
-		std::unique_ptr<FBenchWorld> Server;
+		std::unique_ptr<FPlayWorld> Server;
 		UNetDriver* ServerDriver = nullptr;
 		std::vector<std::unique_ptr<FClient>> Clients;
 		std::vector<ANetBenchActor*> Actors;
@@ -160,18 +130,18 @@ namespace
 		FFixture()
 		{
 			Net = std::make_unique<FInProcessNetwork>();
-			Server = std::make_unique<FBenchWorld>(NM_DedicatedServer, AGameModeBase::StaticClass());
-			ServerDriver = NewObject<UNetDriver>(Server->World);
-			if (!ServerDriver->InitListen(Server->World, Net->CreateServerTransport(), 0, Error)) return;
+			Server = MakeBenchWorld(NM_DedicatedServer, AGameModeBase::StaticClass());
+			ServerDriver = NewObject<UNetDriver>(Server->GetWorld());
+			if (!ServerDriver->InitListen(Server->GetWorld(), Net->CreateServerTransport(), 0, Error)) return;
 			const FString Address = FString::Printf(TEXT("127.0.0.1:%d"), ServerDriver->GetTransport()->GetLocalPort());
 			for (int32 i = 0; i < NumClients; ++i)
 			{
 				auto Client = std::make_unique<FClient>();
-				Client->World = std::make_unique<FBenchWorld>(NM_Client, nullptr);
-				Client->Driver = NewObject<UNetDriver>(Client->World->World);
+				Client->World = MakeBenchWorld(NM_Client, nullptr);
+				Client->Driver = NewObject<UNetDriver>(Client->World->GetWorld());
 				FClient* Raw = Client.get();
 				Client->Driver->OnJoined.AddLambda([Raw](UNetDriver*) { Raw->bJoined = true; });
-				if (!Client->Driver->InitConnect(Client->World->World, Net->CreateClientTransport(), Address,
+				if (!Client->Driver->InitConnect(Client->World->GetWorld(), Net->CreateClientTransport(), Address,
 												 FString::Printf(TEXT("?Name=Bench%d"), i), FUniqueNetIdRepl(), Error))
 					return;
 				Clients.push_back(MoveTemp(Client));
@@ -184,7 +154,7 @@ namespace
 			}
 			for (int32 i = 0; i < NumActors; ++i)
 			{
-				ANetBenchActor* Actor = Server->World->SpawnActor<ANetBenchActor>(ANetBenchActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
+				ANetBenchActor* Actor = Server->GetWorld()->SpawnActor<ANetBenchActor>(ANetBenchActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
 				Actor->Change(-1 - i);
 				Actors.push_back(Actor);
 			}

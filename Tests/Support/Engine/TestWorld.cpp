@@ -20,63 +20,26 @@ FTestWorld::FTestWorld(ENetMode NetMode, UClass* GameModeClass)
 	FOptions Options;
 	Options.NetMode = NetMode;
 	Options.GameModeClass = GameModeClass;
-	Create(Options);
+	EnsureEngine();
+	Play = std::make_unique<FPlayWorld>(Options);
 }
 
 FTestWorld::FTestWorld(const FOptions& Options)
 {
-	Create(Options);
-}
-
-void FTestWorld::Create(const FOptions& Options)
-{
-	UEngine* Engine = EnsureEngine();
-	Context = &Engine->CreateNewWorldContext(EWorldType::Game);
-	Context->RunAsDedicated = Options.NetMode == NM_DedicatedServer;
-	GameInstance = NewObject<UGameInstance>(Engine, Options.GameInstanceClass ? Options.GameInstanceClass : UGameInstance::StaticClass());
-	Context->OwningGameInstance = GameInstance;
-	GameInstance->SetWorldContext(Context);
-
-	URL = FURL(nullptr, *Options.URL, TRAVEL_Absolute);
-	World = UWorld::CreateWorld(EWorldType::Game, false, FName(TEXT("TestWorld")));
-	World->SetNetMode(Options.NetMode);
-	World->SetGameInstance(GameInstance);
-	World->URL = URL;
-	Context->SetCurrentWorld(World);
-	GameInstance->Init();
-
-	if (Options.GameModeClass && Options.NetMode != NM_Client)
-	{
-		World->GetWorldSettings()->DefaultGameMode = Options.GameModeClass;
-		World->SetGameMode(URL);
-	}
-	if (Options.bBeginPlay) BeginPlay();
+	EnsureEngine();
+	Play = std::make_unique<FPlayWorld>(Options);
 }
 
 FTestWorld::~FTestWorld()
 {
-	if (World) World->DestroyWorld(false);
-	if (GameInstance)
-	{
-		GameInstance->Shutdown();
-		GameInstance->MarkPendingKill();
-	}
-	if (GEngine && Context) GEngine->DestroyWorldContext(Context);
-	World = nullptr;
-	GameInstance = nullptr;
-	Context = nullptr;
+	Play.reset();
 	CollectGarbage();
 }
 
 AGameModeBase* FTestWorld::GetGameMode() const
 {
+	UWorld* World = GetWorld();
 	return World ? World->GetAuthGameMode() : nullptr;
-}
-
-void FTestWorld::BeginPlay()
-{
-	World->InitializeActorsForPlay(URL);
-	World->BeginPlay();
 }
 
 void FTestWorld::Tick(float DeltaSeconds)

@@ -2,8 +2,11 @@
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Engine/PlayWorld.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+
+#include <memory>
 
 class AGameModeBase;
 
@@ -14,15 +17,13 @@ class AGameModeBase;
 class FTestWorld
 {
 public:
-	struct FOptions
+	struct FOptions : FPlayWorld::FOptions
 	{
-		ENetMode NetMode = NM_Standalone;
-		// Spawned as the world's game mode (not on clients); none when null.
-		UClass* GameModeClass = nullptr;
-		UClass* GameInstanceClass = nullptr;
-		// The map URL the world plays: its options reach the game mode's InitGame.
-		FString URL = FString(TEXT("TestMap"));
-		bool bBeginPlay = true;
+		FOptions()
+		{
+			URL = TEXT("TestMap");
+			WorldName = FName(TEXT("TestWorld"));
+		}
 	};
 
 	explicit FTestWorld(ENetMode NetMode = NM_Standalone, UClass* GameModeClass = nullptr);
@@ -34,13 +35,13 @@ public:
 	// GEngine, made and initialised on first use.
 	static UEngine* EnsureEngine();
 
-	UWorld* GetWorld() const { return World; }
-	UGameInstance* GetGameInstance() const { return GameInstance; }
+	UWorld* GetWorld() const { return Play ? Play->GetWorld() : nullptr; }
+	UGameInstance* GetGameInstance() const { return Play ? Play->GetGameInstance() : nullptr; }
 	AGameModeBase* GetGameMode() const;
-	FWorldContext* GetWorldContext() const { return Context; }
+	FWorldContext* GetWorldContext() const { return Play ? Play->GetWorldContext() : nullptr; }
 
 	// Initialises the actors and begins play (when the options did not).
-	void BeginPlay();
+	void BeginPlay() { Play->BeginPlay(); }
 	// One engine frame of DeltaSeconds (every world of the engine ticks).
 	void Tick(float DeltaSeconds);
 	void TickFrames(int32 Count, float DeltaSeconds);
@@ -49,20 +50,15 @@ public:
 	T* SpawnActor(UClass* Class = nullptr, const FTransform& Transform = FTransform::Identity,
 				  const FActorSpawnParameters& Params = FActorSpawnParameters())
 	{
-		return World->SpawnActor<T>(Class ? Class : T::StaticClass(), Transform, Params);
+		return GetWorld()->SpawnActor<T>(Class ? Class : T::StaticClass(), Transform, Params);
 	}
 	template <class T>
 	T* SpawnActorAt(const FVector& Location, const FRotator& Rotation = FRotator::ZeroRotator,
 					const FActorSpawnParameters& Params = FActorSpawnParameters())
 	{
-		return World->SpawnActor<T>(T::StaticClass(), Location, Rotation, Params);
+		return GetWorld()->SpawnActor<T>(T::StaticClass(), Location, Rotation, Params);
 	}
 
 private:
-	void Create(const FOptions& Options);
-
-	UWorld* World = nullptr;
-	UGameInstance* GameInstance = nullptr;
-	FWorldContext* Context = nullptr;
-	FURL URL;
+	std::unique_ptr<FPlayWorld> Play;
 };
