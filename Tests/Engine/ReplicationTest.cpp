@@ -452,7 +452,7 @@ TEST(Replication, FailedValidationAndCallsFromANonOwnerCloseOnlyThatClient)
 	EXPECT_EQ(Owner->CloseReason, FString(TEXT("ServerSet_Validate")));
 	EXPECT_TRUE(Log.Contains(TEXT("ServerSet_Validate")));
 	EXPECT_EQ(S.Actor->Log.Num(), 0);
-	EXPECT_TRUE(S.Actor->IsPendingKillPending() == false);
+	EXPECT_FALSE(S.Actor->IsPendingKillPending());
 
 	// The third client plays on.
 	UNetConnection* Third = S.Session.ServerConnection(0);

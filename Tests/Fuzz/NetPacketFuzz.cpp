@@ -205,7 +205,7 @@ namespace
 		case QLXNet::EMessage::Bye:
 		{
 			FString Text;
-			if (QLXNet::ReadText(Ar, Text)) Require(Text.Len() <= QLXNet::MaxStringLen);
+			if (Ar.ReadString(Text)) Require(Text.Len() <= QLXNet::MaxStringLen);
 			else Require(Text.IsEmpty());
 			break;
 		}

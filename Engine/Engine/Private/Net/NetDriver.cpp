@@ -124,7 +124,8 @@ namespace
 		return nullptr;
 	}
 
-	bool IsOwnerCondition(ELifetimeCondition Condition, bool bInitial, bool bOwner, ENetRole ClientRole)
+	// Whether a property of this condition goes to a receiver in this state.
+	bool ConditionAllows(ELifetimeCondition Condition, bool bInitial, bool bOwner, ENetRole ClientRole)
 	{
 		switch (Condition)
 		{
@@ -235,7 +236,6 @@ struct UNetDriver::FImpl : public INetObjectMap
 	TMap<const UObject*, uint32> ObjectToId;
 	TArray<std::unique_ptr<FRepActor>> RepActors;
 	TMap<const AActor*, FRepActor*> ActorToRep;
-	TMap<uint32, FRepObject*> IdToRepObject;
 
 	// Client.
 	TMap<uint32, FClientObject> ClientObjects;
@@ -244,7 +244,6 @@ struct UNetDriver::FImpl : public INetObjectMap
 	TMap<uint64, FPendingReference> PendingReferences;
 
 	static uint64 PendingKey(uint32 ObjectId, int32 Index) { return (uint64(ObjectId) << 32) | uint32(Index); }
-	FString ConnectAddress;
 	FString ConnectOptions;
 	FUniqueNetIdRepl ConnectId;
 
@@ -372,13 +371,13 @@ struct UNetDriver::FImpl : public INetObjectMap
 			CopyValues(R.Property, Value, R.Property->ContainerPtrToValuePtr<uint8>(Object));
 		}
 		Rep->LastChanged = Serial;
-		IdToRepObject.Add(Rep->Id, Rep.get());
 		return Rep;
 	}
 
 	FRepActor* Register(AActor* Actor)
 	{
-		if (FRepActor** Found = ActorToRep.Find(Actor)) return *Found;
+		// An entry of a gone actor whose address was reused is not this actor's.
+		if (FRepActor** Found = ActorToRep.Find(Actor); Found && (*Found)->Actor.Get() == Actor) return *Found;
 		auto Rep = std::make_unique<FRepActor>();
 		Rep->Actor = Actor;
 		Rep->Main = MakeRepObject(Actor, 0);
@@ -419,7 +418,6 @@ struct UNetDriver::FImpl : public INetObjectMap
 
 	void Retire(FRepObject& Object)
 	{
-		IdToRepObject.Remove(Object.Id);
 		if (const uint32* Id = ObjectToId.Find(Object.Key); Id && *Id == Object.Id) ObjectToId.Remove(Object.Key);
 		// The id stays issued so a late call naming it is told apart from a made-up one.
 		IdToObject.FindOrAdd(Object.Id) = nullptr;
@@ -493,7 +491,7 @@ struct UNetDriver::FImpl : public INetObjectMap
 		for (int32 i = 0; i < Props.Num(); ++i)
 		{
 			if (!bAll && Rep.ChangedSerial[i] <= LastSent) continue;
-			if (!IsOwnerCondition(Props[i].Condition, bInitial, bOwner, Role)) continue;
+			if (!ConditionAllows(Props[i].Condition, bInitial, bOwner, Role)) continue;
 			const TArray<uint8>& Bytes = GetBytes(Rep, i);
 			uint16 Index = uint16(i);
 			uint32 Len = uint32(Bytes.Num());
@@ -695,9 +693,8 @@ struct UNetDriver::FImpl : public INetObjectMap
 				for (const auto& Sub : Rep.Subobjects) Retire(*Sub);
 				Retire(*Rep.Main);
 			}
-			ActorToRep.Remove(Rep.Actor.Get());
-			for (auto It = ActorToRep.CreateIterator(); It; ++It)
-				if (It.Value() == &Rep) It.RemoveCurrent();
+			const AActor* Key = static_cast<const AActor*>(Rep.Main->Key);
+			if (FRepActor** Found = ActorToRep.Find(Key); Found && *Found == &Rep) ActorToRep.Remove(Key);
 			RepActors.RemoveAt(i);
 		}
 	}
@@ -1328,7 +1325,7 @@ struct UNetDriver::FImpl : public INetObjectMap
 		{
 			FNetReader Ar(View);
 			FString Reason;
-			ReadText(Ar, Reason);
+			Ar.ReadString(Reason);
 			UE_LOG(LogNet, Log, TEXT("%s left: %s"), *Connection->LowLevelDescribe(), *Reason);
 			Driver.CloseConnection(Connection, Reason.IsEmpty() ? FString(TEXT("left")) : Reason, false);
 			bOutClose = true;
@@ -1349,7 +1346,7 @@ struct UNetDriver::FImpl : public INetObjectMap
 		{
 			FNetReader Ar(View);
 			FString MapName;
-			if (!ReadText(Ar, MapName))
+			if (!Ar.ReadString(MapName))
 			{
 				OutError = TEXT("malformed welcome");
 				return false;
@@ -1364,7 +1361,7 @@ struct UNetDriver::FImpl : public INetObjectMap
 		{
 			FNetReader Ar(View);
 			FString Text;
-			ReadText(Ar, Text);
+			Ar.ReadString(Text);
 			UE_LOG(LogNet, Warning, TEXT("The server refused the connection: %s"), *Text);
 			Connection->CloseReason = Text;
 			Driver.ReportFailure(ENetworkFailure::FailureReceived, Text);
@@ -1376,7 +1373,7 @@ struct UNetDriver::FImpl : public INetObjectMap
 		{
 			FNetReader Ar(View);
 			FString Text;
-			ReadText(Ar, Text);
+			Ar.ReadString(Text);
 			Driver.ReportFailure(ENetworkFailure::ConnectionLost, Text);
 			Driver.CloseConnection(Connection, Text, false);
 			bOutClose = true;
@@ -1507,7 +1504,6 @@ bool UNetDriver::InitConnect(UWorld* InWorld, std::unique_ptr<INetTransport> InT
 	InWorld->SetNetMode(NM_Client);
 	BindWorld(InWorld);
 	ServerConnection = Impl->NewConnection(Peer);
-	Impl->ConnectAddress = Address;
 	Impl->ConnectOptions = URLOptions;
 	Impl->ConnectId = UniqueId;
 	UE_LOG(LogNet, Log, TEXT("Connecting to %s"), *Address);
@@ -1647,8 +1643,8 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 	if (bIsServer) Impl->ServerReplicate();
 	for (UNetConnection* Connection : GetOpenConnections())
 	{
-		const bool bConnected = bIsServer || Connection->LastReceiveTime > 0.0 || Connection->bAdmitted;
-		if (bConnected && Connection->SendBuffer[0].Num() == 0 && Connection->SendBuffer[1].Num() == 0 &&
+		// A client is quiet only once admitted; before, its hello is on the way.
+		if ((bIsServer || Connection->bAdmitted) && Connection->SendBuffer[0].Num() == 0 && Connection->SendBuffer[1].Num() == 0 &&
 			ElapsedTime - Connection->LastSendTime >= KeepAliveTime)
 			Impl->SendSimple(Connection, QLXNet::EMessage::KeepAlive, nullptr);
 		Impl->FlushConnection(Connection);

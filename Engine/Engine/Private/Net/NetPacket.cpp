@@ -205,11 +205,6 @@ namespace QLXNet
 		return !Ar.IsError();
 	}
 
-	bool ReadText(FNetReader& Ar, FString& Out)
-	{
-		return Ar.ReadString(Out);
-	}
-
 	void Write(FNetWriter& Ar, const FOpenActor& Value)
 	{
 		FOpenActor Copy = Value;

@@ -104,7 +104,6 @@ public:
 
 	// Internal state of the replication; Private/Net.
 	struct FImpl;
-	FImpl& GetImpl() const { return *Impl; }
 
 private:
 	friend struct FImpl;

@@ -112,8 +112,6 @@ namespace QLXNet
 	void Write(FNetWriter& Ar, const FHello& Value);
 	bool Read(FNetReader& Ar, FHello& Out);
 
-	// Welcome (map name), Failure (error text) and Bye (reason): one string.
-	bool ReadText(FNetReader& Ar, FString& Out);
 
 	enum EOpenFlags : uint8
 	{
