@@ -1,5 +1,7 @@
 #include "HAL/IConsoleManager.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "TempProjectDir.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,33 @@ TEST(ConsoleVariableTest, LowerPrioritySetsAreIgnored)
 		EXPECT_EQ(Variable->GetFlags() & ECVF_SetByMask, static_cast<uint32>(Winner));
 		EXPECT_EQ(Capture.Count(ELogVerbosity::Warning), Row.bSecondAccepted ? 0 : 1);
 	}
+}
+
+TEST(ConsoleVariableTest, IniSectionSetsVariablesWithItsPriority)
+{
+	FTempProjectDir Project;
+	Project.WriteFile(TEXT("Config/DefaultEngine.ini"),
+					  "[/Script/Engine.QLXTestSettings]\n"
+					  "qlxtest.Ini.Rate = 2.5\n"
+					  "QLXTEST.INI.LABEL=\"a b\"\n"
+					  "qlxtest.Ini.Missing=1\n"
+					  "qlxtest.Ini.Held=9\n");
+	TAutoConsoleVariable<float> Rate(TEXT("qlxtest.Ini.Rate"), 1.f, TEXT(""));
+	TAutoConsoleVariable<FString> Label(TEXT("qlxtest.Ini.Label"), FString(TEXT("x")), TEXT(""));
+	TAutoConsoleVariable<int32> Held(TEXT("qlxtest.Ini.Held"), 0, TEXT(""));
+	Held->Set(TEXT("4"), ECVF_SetByConsole);
+	FOutputDeviceCapture Capture;
+	ApplyCVarSettingsFromIni(TEXT("/Script/Engine.QLXTestSettings"), *GEngineIni, ECVF_SetByProjectSetting);
+	EXPECT_FLOAT_EQ(Rate.GetValueOnGameThread(), 2.5f);
+	EXPECT_EQ(Rate->GetFlags() & ECVF_SetByMask, static_cast<uint32>(ECVF_SetByProjectSetting));
+	EXPECT_EQ(Utf8(Label.GetValueOnGameThread()), "a b") << "keys ignore case, quotes are dropped";
+	EXPECT_EQ(Held.GetValueOnGameThread(), 4) << "a higher priority set stays";
+	EXPECT_EQ(Capture.Count(ELogVerbosity::Warning), 2) << "the unknown key and the ignored set";
+	EXPECT_TRUE(Capture.Contains(TEXT("qlxtest.Ini.Missing")));
+
+	// A section that is not there changes nothing.
+	ApplyCVarSettingsFromIni(TEXT("/Script/Engine.NoSuchSettings"), *GEngineIni, ECVF_SetByProjectSetting);
+	EXPECT_EQ(Capture.Count(ELogVerbosity::Warning), 2);
 }
 
 TEST(ConsoleVariableTest, ChangeCallbacksSeeTheNewValue)

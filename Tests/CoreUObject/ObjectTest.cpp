@@ -154,6 +154,52 @@ TEST_F(ObjectLifetime, OuterStaysAliveWhileInnerIsReferenced)
 	EXPECT_EQ(Inner->GetOuter(), Outer);
 }
 
+// Many objects under one name (each in its own outer), as the components of
+// every pawn in every client world are: collecting them must not make each
+// removal walk the others of that name.
+TEST_F(ObjectLifetime, ObjectsSharingANameAreFreedWithoutVisitingEachOther)
+{
+	constexpr int32 Count = 20000;
+	const FName Shared(TEXT("SharedByMany"));
+	FHolder Holder;
+	TArray<TWeakObjectPtr<UTestObject>> Inners;
+	for (int32 i = 0; i < Count; ++i)
+	{
+		UTestObject* Inner = NewObject<UTestObject>(NewObject<UTestObject>(), Shared);
+		Inners.Add(Inner);
+		if (i % 3 == 1) Holder.Held.Add(Inner);  // frees the first and last of the chain and runs between
+	}
+	const int32 Kept = Holder.Held.Num();
+
+	const uint64 ProbesBefore = GetNumObjectNameIndexProbes();
+	CollectGarbage();
+	EXPECT_LE(GetNumObjectNameIndexProbes() - ProbesBefore, static_cast<uint64>(Count)) << "freeing is linear in the objects freed";
+
+	int32 Alive = 0;
+	for (int32 i = 0; i < Count; ++i)
+	{
+		EXPECT_EQ(Inners[i].IsValid(), i % 3 == 1) << i;
+		Alive += Inners[i].IsValid();
+	}
+	EXPECT_EQ(Alive, Kept);
+
+	// The chain of the name still holds exactly the survivors, in any order of removal.
+	UTestObject* First = FindObjectFast<UTestObject>(ANY_PACKAGE, Shared);
+	ASSERT_NE(First, nullptr);
+	EXPECT_EQ(First->GetFName(), Shared);
+	UTestObject* Renamed = Inners[4].Get();
+	ASSERT_NE(Renamed, nullptr);
+	EXPECT_TRUE(Renamed->Rename(TEXT("NoLongerShared")));
+	EXPECT_EQ(FindObjectFast<UTestObject>(ANY_PACKAGE, FName(TEXT("NoLongerShared"))), Renamed);
+	Holder.Held.RemoveAll([&](UObject* Held) { return Held != Renamed; });
+	CollectGarbage();
+	EXPECT_EQ(FindObjectFast<UTestObject>(ANY_PACKAGE, Shared), nullptr) << "every entry of the name is gone";
+	EXPECT_EQ(FindObjectFast<UTestObject>(ANY_PACKAGE, FName(TEXT("NoLongerShared"))), Renamed);
+	Holder.Held.Empty();
+	CollectGarbage();
+	EXPECT_EQ(FindObjectFast<UTestObject>(ANY_PACKAGE, FName(TEXT("NoLongerShared"))), nullptr);
+}
+
 TEST(ObjectIteration, IteratesLiveObjectsOfAClass)
 {
 	UPackage* Package = CreatePackage(TEXT("/Game/IterationTest"));

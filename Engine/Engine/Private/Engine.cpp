@@ -8,6 +8,7 @@
 #include "EngineLogs.h"
 #include "EnginePackage.h"
 #include "GameFramework/PlayerController.h"
+#include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Tickable.h"
 #include "UObject/GCObject.h"
@@ -41,6 +42,7 @@ void UEngine::Init(IEngineLoop* InEngineLoop)
 	(void)InEngineLoop;
 	if (bIsInitialized) return;
 	bIsInitialized = true;
+	ApplyCVarSettingsFromIni(TEXT("/Script/Engine.GarbageCollectionSettings"), *GEngineIni, ECVF_SetByProjectSetting);
 	EngineSubsystemCollection.Initialize(this);
 }
 
@@ -79,6 +81,7 @@ void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
 	FTickableGameObject::TickObjects(nullptr, LEVELTICK_All, false, DeltaSeconds);
 	ForEachWorld([DeltaSeconds](UWorld* World) { World->TickTimers(DeltaSeconds); });
 	ForEachWorld([DeltaSeconds](UWorld* World) { World->EndTickFrame(LEVELTICK_All, DeltaSeconds); });
+	ConditionalCollectGarbage(DeltaSeconds);
 
 	TickScreenMessages(DeltaSeconds);
 	FEngineDelegates::OnEndFrame.Broadcast();
@@ -204,6 +207,7 @@ bool UEngine::LoadMap(FWorldContext& WorldContext, FURL URL, FString& Error)
 		OldWorld->DestroyWorld(false);
 		WorldContext.SetCurrentWorld(nullptr);
 		CollectGarbage();
+		TimeSinceLastPendingKillPurge = 0.f;
 	}
 
 	FString MapName = URL.Map;

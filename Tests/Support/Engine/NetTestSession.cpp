@@ -59,6 +59,11 @@ APlayerController* FNetTestSession::JoinClient(const FString& LoginOptions, cons
 	return ClientJoined(Index) ? ClientController(Index) : nullptr;
 }
 
+void FNetTestSession::LeaveClient(int32 Index)
+{
+	if (UNetDriver* Driver = Clients[Index]->Driver) Driver->Shutdown();
+}
+
 APlayerController* FNetTestSession::ClientController(int32 Index) const
 {
 	UNetConnection* Connection = Clients[Index]->Driver->ServerConnection;

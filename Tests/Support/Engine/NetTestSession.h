@@ -40,6 +40,10 @@ public:
 	// AddClient, then frames until it joined or failed; null when it did not join.
 	APlayerController* JoinClient(const FString& Options = FString(), const FString& Address = FString(),
 								  const FUniqueNetIdRepl& UniqueId = FUniqueNetIdRepl());
+	// The client leaves: its driver closes its connection (the server is told
+	// "client left") and shuts down. Its world stays until the session ends, so
+	// leaving collects no garbage.
+	void LeaveClient(int32 Index);
 	int32 NumClients() const { return Clients.Num(); }
 	UWorld* ClientWorld(int32 Index) const { return Clients[Index]->World->GetWorld(); }
 	UNetDriver* ClientDriver(int32 Index) const { return Clients[Index]->Driver; }

@@ -1,6 +1,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Containers/Map.h"
 #include "Logging/LogMacros.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
 
 #include <cmath>
@@ -473,4 +474,22 @@ IConsoleManager& IConsoleManager::Get()
 	// Never destroyed: static console objects in any library unregister during exit.
 	static FConsoleManager* Instance = new FConsoleManager;
 	return *Instance;
+}
+
+void ApplyCVarSettingsFromIni(const TCHAR* InSectionBaseName, const TCHAR* InIniFilename, uint32 SetBy)
+{
+	TArray<FString> Entries;
+	if (!GConfig->GetSection(InSectionBaseName, Entries, FString(InIniFilename))) return;
+	for (const FString& Entry : Entries)
+	{
+		FString Key;
+		FString Value;
+		if (!Entry.Split(TEXT("="), &Key, &Value)) continue;
+		Key.TrimStartAndEndInline();
+		Value = Value.TrimStartAndEnd().TrimQuotes();
+		if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(*Key))
+			Variable->Set(*Value, EConsoleVariableFlags(SetBy & ECVF_SetByMask));
+		else
+			UE_LOG(LogConsoleManager, Warning, TEXT("[%s] of %s sets %s, which is no console variable"), InSectionBaseName, InIniFilename, *Key);
+	}
 }

@@ -197,6 +197,11 @@ protected:
 	virtual ~IConsoleManager() = default;
 };
 
+// Sets the console variable named by each key of a config section (IniFilename is a
+// branch name such as GEngineIni, or a path) to the key's value, with the priority
+// SetBy (an ECVF_SetBy value). A key that names no variable is skipped with a warning.
+void ApplyCVarSettingsFromIni(const TCHAR* InSectionBaseName, const TCHAR* InIniFilename, uint32 SetBy);
+
 // Base of the objects that register a console object for their own lifetime.
 class FAutoConsoleObject
 {

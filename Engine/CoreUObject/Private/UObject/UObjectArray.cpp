@@ -25,10 +25,15 @@ namespace
 			return std::hash<const void*>()(K.Outer) ^ (static_cast<size_t>(K.Index) * 0x9E3779B97F4A7C15ull) ^ static_cast<size_t>(K.Number);
 		}
 	};
+	// A slot also links its object into the chain of live objects that share
+	// its name (any outer), so adding and removing one touches no other entry.
 	struct FSlot
 	{
 		UObject* Object = nullptr;
 		int32 SerialNumber = 0;
+		int32 PrevSameName = INDEX_NONE;
+		int32 NextSameName = INDEX_NONE;
+		uint64 NameKey = 0;  // the chain it is linked into; 0 (None) for none
 	};
 
 	struct FObjectRegistry
@@ -39,7 +44,9 @@ namespace
 		int32 NextSerial = 1;
 		int32 NumLive = 0;
 		std::unordered_map<FNameKey, UObject*, FNameKeyHash> ByOuterAndName;
-		std::unordered_multimap<uint64, UObject*> ByName;
+		// Name (index and number) to the first slot of its chain.
+		std::unordered_map<uint64, int32> ByName;
+		uint64 NameIndexProbes = 0;
 		UClass* Meta[static_cast<int>(QLX::ObjectSystem::EMeta::Num)] = {};
 		std::vector<std::pair<UObject*, QLX::ObjectSystem::EMeta>> AwaitingMeta;
 		TArray<FGCObject*> GCObjects;
@@ -57,6 +64,44 @@ namespace
 
 namespace QLX::ObjectSystem
 {
+	static void AddNameEntries(FObjectRegistry& R, UObject* Object, int32 Index)
+	{
+		const FName Name = Object->GetFName();
+		if (Name.IsNone()) return;
+		R.ByOuterAndName[FNameKey{Object->GetOuter(), Name.GetComparisonIndex(), Name.GetNumber()}] = Object;
+		FSlot& Slot = R.Slots[static_cast<size_t>(Index)];
+		Slot.NameKey = NameOnlyKey(Name);
+		auto [It, bFirst] = R.ByName.try_emplace(Slot.NameKey, Index);
+		Slot.PrevSameName = INDEX_NONE;
+		Slot.NextSameName = bFirst ? INDEX_NONE : It->second;
+		if (!bFirst)
+		{
+			R.Slots[static_cast<size_t>(It->second)].PrevSameName = Index;
+			It->second = Index;
+		}
+	}
+
+	// Outer and Name are those the object was added under (a rename passes the old ones).
+	static void RemoveNameEntries(FObjectRegistry& R, UObject* Object, int32 Index, const UObject* Outer, FName Name)
+	{
+		if (!Name.IsNone())
+		{
+			auto It = R.ByOuterAndName.find(FNameKey{Outer, Name.GetComparisonIndex(), Name.GetNumber()});
+			if (It != R.ByOuterAndName.end() && It->second == Object) R.ByOuterAndName.erase(It);
+		}
+		FSlot& Slot = R.Slots[static_cast<size_t>(Index)];
+		if (Slot.NameKey == 0) return;
+		if (Slot.NextSameName != INDEX_NONE) R.Slots[static_cast<size_t>(Slot.NextSameName)].PrevSameName = Slot.PrevSameName;
+		if (Slot.PrevSameName != INDEX_NONE)
+			R.Slots[static_cast<size_t>(Slot.PrevSameName)].NextSameName = Slot.NextSameName;
+		else if (Slot.NextSameName != INDEX_NONE)
+			R.ByName[Slot.NameKey] = Slot.NextSameName;
+		else
+			R.ByName.erase(Slot.NameKey);
+		Slot.PrevSameName = Slot.NextSameName = INDEX_NONE;
+		Slot.NameKey = 0;
+	}
+
 	void Register(UObject* Object)
 	{
 		FObjectRegistry& R = Registry();
@@ -75,27 +120,7 @@ namespace QLX::ObjectSystem
 		R.Slots[static_cast<size_t>(Index)] = FSlot{Object, R.NextSerial++};
 		FObjectSystemAccess::SetIndex(Object, Index);
 		++R.NumLive;
-		if (!Object->GetFName().IsNone())
-		{
-			R.ByOuterAndName[FNameKey{Object->GetOuter(), Object->GetFName().GetComparisonIndex(), Object->GetFName().GetNumber()}] = Object;
-			R.ByName.emplace(NameOnlyKey(Object->GetFName()), Object);
-		}
-	}
-
-	static void RemoveNameEntries(FObjectRegistry& R, UObject* Object, const UObject* Outer, FName Name)
-	{
-		if (Name.IsNone()) return;
-		auto It = R.ByOuterAndName.find(FNameKey{Outer, Name.GetComparisonIndex(), Name.GetNumber()});
-		if (It != R.ByOuterAndName.end() && It->second == Object) R.ByOuterAndName.erase(It);
-		auto Range = R.ByName.equal_range(NameOnlyKey(Name));
-		for (auto I = Range.first; I != Range.second; ++I)
-		{
-			if (I->second == Object)
-			{
-				R.ByName.erase(I);
-				break;
-			}
-		}
+		AddNameEntries(R, Object, Index);
 	}
 
 	void Unregister(UObject* Object)
@@ -104,8 +129,8 @@ namespace QLX::ObjectSystem
 		std::lock_guard Lock(R.Mutex);
 		const int32 Index = FObjectSystemAccess::GetIndex(Object);
 		if (Index < 0 || Index >= static_cast<int32>(R.Slots.size()) || R.Slots[static_cast<size_t>(Index)].Object != Object) return;
-		RemoveNameEntries(R, Object, Object->GetOuter(), Object->GetFName());
-		R.Slots[static_cast<size_t>(Index)] = FSlot{nullptr, 0};
+		RemoveNameEntries(R, Object, Index, Object->GetOuter(), Object->GetFName());
+		R.Slots[static_cast<size_t>(Index)] = FSlot{};
 		R.FreeSlots.push_back(Index);
 		FObjectSystemAccess::SetIndex(Object, INDEX_NONE);
 		--R.NumLive;
@@ -115,12 +140,10 @@ namespace QLX::ObjectSystem
 	{
 		FObjectRegistry& R = Registry();
 		std::lock_guard Lock(R.Mutex);
-		RemoveNameEntries(R, Object, OldOuter, OldName);
-		if (!Object->GetFName().IsNone())
-		{
-			R.ByOuterAndName[FNameKey{Object->GetOuter(), Object->GetFName().GetComparisonIndex(), Object->GetFName().GetNumber()}] = Object;
-			R.ByName.emplace(NameOnlyKey(Object->GetFName()), Object);
-		}
+		const int32 Index = FObjectSystemAccess::GetIndex(Object);
+		if (Index < 0 || Index >= static_cast<int32>(R.Slots.size()) || R.Slots[static_cast<size_t>(Index)].Object != Object) return;
+		RemoveNameEntries(R, Object, Index, OldOuter, OldName);
+		AddNameEntries(R, Object, Index);
 	}
 
 	int32 GetSerialNumber(int32 Index)
@@ -161,8 +184,12 @@ namespace QLX::ObjectSystem
 		FObjectRegistry& R = Registry();
 		std::lock_guard Lock(R.Mutex);
 		TArray<UObject*> Result;
-		auto Range = R.ByName.equal_range(NameOnlyKey(Name));
-		for (auto I = Range.first; I != Range.second; ++I) Result.Add(I->second);
+		auto It = R.ByName.find(NameOnlyKey(Name));
+		for (int32 Index = It != R.ByName.end() ? It->second : INDEX_NONE; Index != INDEX_NONE; Index = R.Slots[static_cast<size_t>(Index)].NextSameName)
+		{
+			Result.Add(R.Slots[static_cast<size_t>(Index)].Object);
+			++R.NameIndexProbes;
+		}
 		// Oldest first, so lookups are stable.
 		Result.Sort([](const UObject& A, const UObject& B) { return A.GetUniqueID() < B.GetUniqueID(); });
 		return Result;
@@ -360,6 +387,13 @@ void CollectGarbage(EObjectFlags KeepFlags, bool /*bPerformFullPurge*/)
 }
 
 bool IsGarbageCollecting() { return Registry().bCollecting; }
+
+uint64 GetNumObjectNameIndexProbes()
+{
+	FObjectRegistry& R = Registry();
+	std::lock_guard Lock(R.Mutex);
+	return R.NameIndexProbes;
+}
 
 int32 GetNumLiveObjects()
 {

@@ -71,6 +71,10 @@ FName MakeUniqueObjectName(UObject* Outer, UClass* Class, FName BaseName = NAME_
 void CollectGarbage(EObjectFlags KeepFlags = RF_NoFlags, bool bPerformFullPurge = true);
 bool IsGarbageCollecting();
 int32 GetNumLiveObjects();
+// Entries the by-name object index has examined so far, in lookups, additions
+// and removals: a measure of its work. Adding or removing an object examines
+// no other object's entry, however many share its name.
+uint64 GetNumObjectNameIndexProbes();
 
 void GetObjectsOfClass(const UClass* ClassToLookFor, TArray<UObject*>& Results, bool bIncludeDerivedClasses = true,
 					   EObjectFlags ExclusionFlags = RF_ClassDefaultObject);

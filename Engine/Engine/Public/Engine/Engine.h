@@ -69,8 +69,8 @@ struct FEngineDelegates
 // network traffic, advances its time and ticks its tick groups (actors and
 // components, then its tickable objects); the tickable objects without a
 // world; each world runs its expired timers; each world flushes its network
-// traffic; end-of-frame work (screen message expiry, OnEndFrame); then
-// GFrameCounter advances.
+// traffic; garbage collection when its interval has passed; end-of-frame work
+// (screen message expiry, OnEndFrame); then GFrameCounter advances.
 class UEngine : public UObject
 {
 	DECLARE_CLASS_BODY(UEngine, UObject)
@@ -114,6 +114,17 @@ public:
 	virtual bool LoadMap(FWorldContext& WorldContext, FURL URL, FString& Error);
 	// Records a travel for the world's context.
 	void SetClientTravel(UWorld* InWorld, const TCHAR* NextURL, ETravelType InTravelType);
+
+	// --- Garbage collection ---
+	// Seconds between the collections the frame runs: the console variable
+	// gc.TimeBetweenPurgingPendingKillObjects (default 60; Init applies
+	// [/Script/Engine.GarbageCollectionSettings] of the Engine branch). 0 or
+	// less collects every frame.
+	static float GetTimeBetweenGarbageCollectionPasses();
+	// Adds DeltaSeconds to the time since the last collection and collects once
+	// the interval has passed. Tick calls it after the worlds' frame, on the game thread.
+	void ConditionalCollectGarbage(float DeltaSeconds);
+	float TimeSinceLastPendingKillPurge = 0.f;
 
 	// --- On-screen messages ---
 	// Key (uint64)-1 adds a new message (first when bNewerOnTop); another key replaces its message.
