@@ -29,15 +29,6 @@ namespace SortPlugin::Private
 
 	// A NaN key is neither less nor greater than any other, so an order over keys that
 	// include one is no strict weak order and the other keys would be sorted apart.
-	template <typename K>
-	bool IsUnorderedKey(const K& Key)
-	{
-		if constexpr (std::is_floating_point_v<K>)
-			return std::isnan(Key);
-		else
-			return false;
-	}
-
 	// Moves the elements whose key is NaN to the end; returns how many others lead.
 	template <typename TEntry, typename TKeyOf>
 	int32 MoveUnorderedKeysLast(TEntry* Entries, int32 Num, TKeyOf KeyOf)
@@ -49,7 +40,7 @@ namespace SortPlugin::Private
 			int32 Ordered = 0;
 			for (int32 I = 0; I < Num; ++I)
 			{
-				if (IsUnorderedKey(KeyOf(Entries[I]))) continue;
+				if (std::isnan(KeyOf(Entries[I]))) continue;
 				if (I != Ordered) Swap(Entries[Ordered], Entries[I]);
 				++Ordered;
 			}
