@@ -21,6 +21,8 @@ function(qlx_add_module)
   endif()
   target_compile_definitions(${M_NAME} PRIVATE QLX_MODULE_NAME="${M_NAME}")
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_LIBS})
+  # Read by the module graph test.
+  set_target_properties(${M_NAME} PROPERTIES QLX_MODULE_DIR ${M_DIR} QLX_MODULE_FLAT ${M_HEADERS_FLAT})
   set_property(GLOBAL APPEND PROPERTY QLX_ALL_MODULES ${M_NAME})
 endfunction()
 

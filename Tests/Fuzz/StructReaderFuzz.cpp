@@ -4,7 +4,7 @@
 // struct converter. Nothing may crash, a failed read changes nothing, and
 // whatever reads writes out and reads back to the same text.
 
-#include "../JsonUtilities/JsonTestTypes.h"
+#include "JsonTestTypes.h"
 #include "JsonObjectConverter.h"
 #include "Utilities/FileBlueprintFunctionLibrary.h"
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 	using Lib = USortPluginBPLibrary;
@@ -145,4 +147,23 @@ TEST_F(ActorFunctions, PredicatesReceiveActorsAndNulls)
 	EXPECT_TRUE(Lib::PredicateFilterActor({A, B}, NoFilter, false).IsEmpty());
 	EXPECT_EQ(Lib::PredicateFilterActor({A, B}, NoFilter, true), TArray<AActor*>({A, B}));
 	Target->RemoveFromRoot();
+}
+
+// An actor at a NaN location has a NaN distance; the others still come out in order.
+TEST_F(ActorFunctions, ANaNDistanceLeavesTheOthersInOrder)
+{
+	const float NaN = std::numeric_limits<float>::quiet_NaN();
+	ATestSpot* Reference = Spot(0.f);
+	ATestSpot* Lost = Spot(NaN);
+	ATestSpot* A = Spot(1.f);
+	ATestSpot* B = Spot(2.f);
+	ATestSpot* C = Spot(3.f);
+	AActor* const Ref = Reference;
+	for (const bool bAscending : {true, false})
+	{
+		TArray<AActor*> Sorted = Lib::SortActor({C, B, Lost, A}, Ref, bAscending);
+		ASSERT_EQ(Sorted.Num(), 4);
+		EXPECT_EQ(Sorted.RemoveSingle(Lost), 1);
+		EXPECT_EQ(Sorted, bAscending ? TArray<AActor*>({A, B, C}) : TArray<AActor*>({C, B, A}));
+	}
 }

@@ -1,4 +1,3 @@
-#include "ArraySort.h"
 #include "SortPluginBPLibrary.h"
 
 #include <gtest/gtest.h>
@@ -209,101 +208,66 @@ TEST(SortBuiltIn, NaNKeysEndTheSortWithAPermutation)
 	EXPECT_EQ(NaNCount, 2);
 }
 
-// The sort routine alone: whatever the comparison answers, it ends, leaves a
-// permutation, and stays within a bounded number of comparisons.
-TEST(SortRoutine, InconsistentComparisonsEndWithAPermutation)
+// A NaN key may end anywhere, but it must not split the others: they come out in order.
+TEST(SortBuiltIn, NaNKeysLeaveTheOtherValuesInOrder)
 {
-	using SortPlugin::Private::IntroSort;
-	struct FCase
+	const float NaN = std::numeric_limits<float>::quiet_NaN();
+	struct FRow
 	{
 		const char* Name;
-		int Kind;
+		std::vector<float> Input;
 	};
-	const FCase Cases[] = {{"random", 0}, {"always true", 1}, {"always false", 2}, {"less or equal", 3}, {"cyclic", 4}};
-	std::mt19937 Rng(99);
-	for (const FCase& Case : Cases)
+	const FRow Rows[] = {
+		{"NaN in the middle", {5.f, 4.f, 3.f, NaN, 2.f, 1.f}},
+		{"NaN first", {NaN, 3.f, 1.f, 2.f}},
+		{"NaN last", {3.f, 1.f, 2.f, NaN}},
+		{"several NaNs", {NaN, 9.f, NaN, -1.f, 4.f, NaN, 0.f, -7.f}},
+		{"only NaNs", {NaN, NaN, NaN}},
+		{"NaN and one value", {NaN, 1.f}},
+		{"negative zero and infinities", {INFINITY, NaN, -0.f, -INFINITY, 0.f, NaN, 2.f}},
+		{"long with NaN walls", [NaN] {
+			 std::vector<float> V;
+			 for (int32 I = 0; I < 200; ++I) V.push_back(I % 13 == 0 ? NaN : static_cast<float>((I * 37) % 101));
+			 return V;
+		 }()},
+	};
+	const auto WithoutNaN = [](const auto& Values) {
+		std::vector<float> Result;
+		for (const float V : Values)
+			if (!std::isnan(V)) Result.push_back(V);
+		return Result;
+	};
+	const auto NaNCount = [](const auto& Values) { return std::count_if(Values.begin(), Values.end(), [](float V) { return std::isnan(V); }); };
+	for (const FRow& Row : Rows)
 	{
-		for (const int32 Num : {0, 1, 2, 3, 16, 17, 33, 1000, 50000})
+		TArray<float> Floats;
+		for (const float V : Row.Input) Floats.Add(V);
+		std::vector<float> Ascending = WithoutNaN(Row.Input);
+		std::sort(Ascending.begin(), Ascending.end());
+		const std::vector<float> Descending(Ascending.rbegin(), Ascending.rend());
+		for (const bool bAscending : {true, false})
 		{
-			std::vector<int32> Values(static_cast<size_t>(Num));
-			for (int32 I = 0; I < Num; ++I) Values[static_cast<size_t>(I)] = static_cast<int32>(Rng() % 10);
-			std::vector<int32> Sorted = Values;
-			int64 Comparisons = 0;
-			IntroSort(Sorted.data(), Num, [&](const int32& A, const int32& B) {
-				++Comparisons;
-				switch (Case.Kind)
-				{
-				case 0: return (Rng() & 1u) != 0;
-				case 1: return true;
-				case 2: return false;
-				case 3: return A <= B;
-				default: return (B - A + 10) % 10 < 5 && A != B;
-				}
-			});
-			std::vector<int32> A = Values, B = Sorted;
-			std::sort(A.begin(), A.end());
-			std::sort(B.begin(), B.end());
-			EXPECT_EQ(A, B) << Case.Name << " " << Num;
-			const double Bound = 8.0 * (Num + 1) * (std::log2(Num + 2.0) + 1.0) + 64.0 * Num;
-			EXPECT_LE(static_cast<double>(Comparisons), Bound) << Case.Name << " " << Num;
+			const char* Direction = bAscending ? "ascending" : "descending";
+			const TArray<float> Sorted = Lib::SortFloat(Floats, bAscending);
+			EXPECT_EQ(WithoutNaN(Sorted), bAscending ? Ascending : Descending) << Row.Name << ", " << Direction;
+			EXPECT_EQ(NaNCount(Sorted), NaNCount(Row.Input)) << Row.Name << ", " << Direction;
+
+			// The same values as distances of vectors from the origin (x = distance).
+			TArray<FVector> Vectors;
+			for (const float V : Row.Input) Vectors.Add(std::isnan(V) ? FVector(0.f, NaN, 0.f) : FVector(std::fabs(V), 0.f, 0.f));
+			std::vector<float> Distances;
+			for (const float V : WithoutNaN(Row.Input))
+				if (std::isfinite(V)) Distances.push_back(std::fabs(V));
+			const bool bFinite = Distances.size() == WithoutNaN(Row.Input).size();
+			if (!bFinite) continue; // an infinite distance is no test of order here
+			const TArray<FVector> SortedVectors = Lib::SortVector(Vectors, FVector(0.f, 0.f, 0.f), bAscending);
+			std::vector<float> Got;
+			for (const FVector& V : SortedVectors)
+				if (!std::isnan(V.Y)) Got.push_back(V.X);
+			std::sort(Distances.begin(), Distances.end());
+			if (!bAscending) std::reverse(Distances.begin(), Distances.end());
+			EXPECT_EQ(Got, Distances) << Row.Name << ", vectors " << Direction;
+			EXPECT_EQ(SortedVectors.Num(), Vectors.Num());
 		}
 	}
-}
-
-// Structured inputs sort within n log n comparisons, and the heap sort that takes over
-// once the depth budget is spent sorts them as well (budget 0 forces it at once).
-TEST(SortRoutine, StructuredInputsAndTheHeapSortFallback)
-{
-	using namespace SortPlugin::Private;
-	const int32 Num = 4096;
-	std::vector<int32> Ascending(Num), Descending(Num), Equal(Num, 7), OrganPipe(Num), Sawtooth(Num);
-	for (int32 I = 0; I < Num; ++I)
-	{
-		Ascending[static_cast<size_t>(I)] = I;
-		Descending[static_cast<size_t>(I)] = Num - I;
-		OrganPipe[static_cast<size_t>(I)] = I < Num / 2 ? I : Num - I;
-		Sawtooth[static_cast<size_t>(I)] = I % 17;
-	}
-	for (const std::vector<int32>& Input : {Ascending, Descending, Equal, OrganPipe, Sawtooth})
-	{
-		std::vector<int32> Expected = Input;
-		std::sort(Expected.begin(), Expected.end());
-		for (const int32 Budget : {-1, 0, 1, 3})
-		{
-			std::vector<int32> Sorted = Input;
-			int64 Comparisons = 0;
-			auto Less = [&](const int32& A, const int32& B) {
-				++Comparisons;
-				return A < B;
-			};
-			if (Budget < 0) IntroSort(Sorted.data(), Num, Less);
-			else IntroSortRange(Sorted.data(), Num, Budget, Less);
-			EXPECT_EQ(Sorted, Expected) << "budget " << Budget;
-			EXPECT_LE(Comparisons, int64(4) * Num * 12) << "n log n comparisons, not n^2";
-		}
-	}
-
-	// The heap sort alone, with a random comparison: it ends with a permutation.
-	std::mt19937 Rng(8);
-	std::vector<int32> Values(1000);
-	for (int32& V : Values) V = static_cast<int32>(Rng() % 100);
-	std::vector<int32> Heaped = Values;
-	auto Coin = [&](const int32&, const int32&) { return (Rng() & 1u) != 0; };
-	HeapSort(Heaped.data(), static_cast<int32>(Heaped.size()), Coin);
-	std::sort(Heaped.begin(), Heaped.end());
-	std::sort(Values.begin(), Values.end());
-	EXPECT_EQ(Heaped, Values);
-}
-
-// Elements that own memory are moved, never lost or duplicated (ASan watches).
-TEST(SortRoutine, MovesOwningElements)
-{
-	using SortPlugin::Private::IntroSort;
-	std::mt19937 Rng(5);
-	TArray<FString> Items;
-	for (int32 I = 0; I < 3000; ++I) Items.Add(FString::Printf(TEXT("a long enough string to live on the heap %d"), static_cast<int32>(Rng() % 500)));
-	TArray<FString> Sorted = Items;
-	IntroSort(Sorted.GetData(), Sorted.Num(), [&](const FString&, const FString&) { return (Rng() % 3) == 0; });
-	const auto ExactLess = [](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::CaseSensitive) < 0; };
-	EXPECT_TRUE(IsPermutationOf(Sorted, Items, ExactLess));
 }

@@ -1,5 +1,8 @@
 // CopyFile of a 256 MiB file at several chunk sizes against
 // std::filesystem::copy_file on the same file in the same run.
+// Every copy leaves dirty pages whose write-back slows the copies after it, so the runs
+// are repeated and interleaved at random (each repetition in a new order), and the
+// ratios compare medians.
 
 #include "FileSDKBPLibrary.h"
 #include "UObject/UObjectGlobals.h"
@@ -95,11 +98,11 @@ namespace
 		State.SetBytesProcessed(State.iterations() * FileBytes);
 	}
 
-	BENCHMARK(BM_StdCopyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-	BENCHMARK(BM_FileSDKCopyFile)->RangeMultiplier(2)->Range(64, 4096)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-	BENCHMARK(BM_StdCopyFile)->Name("BM_StdCopyFile/again")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+	BENCHMARK(BM_StdCopyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+	BENCHMARK(BM_FileSDKCopyFile)->RangeMultiplier(2)->Range(64, 4096)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-	// Keeps each run's time so the ratios can be printed at the end.
+	// Keeps each benchmark's median time (its only time without repetitions) so the
+	// ratios can be printed at the end.
 	class FRatioReporter : public benchmark::ConsoleReporter
 	{
 	public:
@@ -107,42 +110,47 @@ namespace
 		{
 			for (const Run& R : Runs)
 			{
-				if (R.error_occurred || R.iterations == 0) continue;
-				if (!Seconds.count(R.benchmark_name())) Order.push_back(R.benchmark_name());
-				Seconds[R.benchmark_name()] = R.GetAdjustedRealTime();
+				if (R.error_occurred) continue;
+				const bool bMedian = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
+				const bool bSingle = R.run_type == Run::RT_Iteration && R.repetitions <= 1;
+				if (!bMedian && !bSingle) continue;
+				const std::string Name = R.run_name.str();
+				if (!Seconds.count(Name)) Order.push_back(Name);
+				Seconds[Name] = R.GetAdjustedRealTime();
 			}
 			ConsoleReporter::ReportRuns(Runs);
 		}
 		std::map<std::string, double> Seconds;
-		std::vector<std::string> Order; // as run
+		std::vector<std::string> Order;
 	};
 }
 
 int main(int argc, char** argv)
 {
 	ProcessNewlyLoadedUObjects();
-	benchmark::Initialize(&argc, argv);
+	// Defaults that the command line may override (later flags win).
+	std::vector<char*> Args(argv, argv + argc);
+	char Repetitions[] = "--benchmark_repetitions=9";
+	char Interleave[] = "--benchmark_enable_random_interleaving=true";
+	Args.insert(Args.begin() + 1, {Repetitions, Interleave});
+	int ArgCount = static_cast<int>(Args.size());
+	benchmark::Initialize(&ArgCount, Args.data());
+	if (benchmark::ReportUnrecognizedArguments(ArgCount, Args.data())) return 1;
 	Files();
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 
-	double Reference = 0.0;
-	int Count = 0;
-	for (const char* Name : {"BM_StdCopyFile/min_time:2.000/real_time", "BM_StdCopyFile/again/min_time:2.000/real_time"})
+	const auto It = Reporter.Seconds.find("BM_StdCopyFile/min_time:1.000/real_time");
+	if (It != Reporter.Seconds.end())
 	{
-		const auto It = Reporter.Seconds.find(Name);
-		if (It != Reporter.Seconds.end())
-		{
-			Reference += It->second;
-			++Count;
-		}
-	}
-	if (Count > 0)
-	{
-		Reference /= Count;
-		std::printf("\nThroughput relative to std::filesystem::copy_file (higher is better):\n");
+		const double Reference = It->second;
+		std::printf("\nMedian throughput relative to std::filesystem::copy_file (higher is better):\n");
+		// By chunk size: the runs finish in random order.
+		std::map<int, std::string> ByChunk;
+		const std::string Prefix = "BM_FileSDKCopyFile/";
 		for (const std::string& Name : Reporter.Order)
-			if (Name.rfind("BM_FileSDKCopyFile/", 0) == 0) std::printf("  %-50s %.2fx\n", Name.c_str(), Reference / Reporter.Seconds[Name]);
+			if (Name.rfind(Prefix, 0) == 0) ByChunk[std::atoi(Name.c_str() + Prefix.size())] = Name;
+		for (const auto& [ChunkKB, Name] : ByChunk) std::printf("  %-50s %.2fx\n", Name.c_str(), Reference / Reporter.Seconds[Name]);
 	}
 	benchmark::Shutdown();
 	return 0;

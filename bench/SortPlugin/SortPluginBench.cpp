@@ -2,7 +2,9 @@
 //   built-in sorts of floats, vectors and strings against std::sort on precomputed keys,
 //   predicate sorts (Blueprint delegate calls) against std::sort with a std::function,
 //   SplitString against a plain std::u16string_view find loop.
-// Only the sorting or splitting is timed; copying the input is not.
+// Only the sorting or splitting is timed; copying the input is not. Each sort benchmark
+// cycles through several inputs of its size, drawn from different seeds, so that a small
+// input is not learnt by the branch predictor over the iterations.
 
 #include "SortPluginBPLibrary.h"
 
@@ -47,27 +49,27 @@ namespace
 		}
 	}
 
-	TArray<float> MakeFloats(int32 Num)
+	TArray<float> MakeFloats(int32 Num, uint32 Seed)
 	{
-		std::mt19937 Rng(1);
+		std::mt19937 Rng(1 + 100 * Seed);
 		std::uniform_real_distribution<float> Dist(-1000.f, 1000.f);
 		TArray<float> Result;
 		for (int32 I = 0; I < Num; ++I) Result.Add(Dist(Rng));
 		return Result;
 	}
 
-	TArray<FVector> MakeVectors(int32 Num)
+	TArray<FVector> MakeVectors(int32 Num, uint32 Seed)
 	{
-		std::mt19937 Rng(2);
+		std::mt19937 Rng(2 + 100 * Seed);
 		std::uniform_real_distribution<float> Dist(-1000.f, 1000.f);
 		TArray<FVector> Result;
 		for (int32 I = 0; I < Num; ++I) Result.Add(FVector(Dist(Rng), Dist(Rng), Dist(Rng)));
 		return Result;
 	}
 
-	TArray<FString> MakeStrings(int32 Num)
+	TArray<FString> MakeStrings(int32 Num, uint32 Seed)
 	{
-		std::mt19937 Rng(3);
+		std::mt19937 Rng(3 + 100 * Seed);
 		TArray<FString> Result;
 		for (int32 I = 0; I < Num; ++I)
 		{
@@ -80,15 +82,29 @@ namespace
 
 	const FVector Origin(10.f, -20.f, 30.f);
 
+	// Inputs to cycle through: 16 for up to 62,500 elements, fewer above, one at a million.
+	int32 InputCount(int64 Num) { return static_cast<int32>(std::clamp<int64>(1000000 / Num, 1, 16)); }
+
+	// Inputs made by Make(Num, Seed) for each seed; a benchmark takes them in turn.
+	template <typename MakeType>
+	auto MakeInputs(const benchmark::State& State, MakeType Make)
+	{
+		const int32 Num = static_cast<int32>(State.range(0));
+		std::vector<decltype(Make(Num, 0u))> Inputs;
+		for (int32 Seed = 0; Seed < InputCount(Num); ++Seed) Inputs.push_back(Make(Num, static_cast<uint32>(Seed)));
+		return Inputs;
+	}
+
 	// ---- Built-in sorts ----
 
 	void BM_SortFloat(benchmark::State& State)
 	{
-		const TArray<float> Input = MakeFloats(static_cast<int32>(State.range(0)));
+		const auto Inputs = MakeInputs(State, MakeFloats);
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			TArray<float> Work = Input;
+			TArray<float> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			Lib::SortFloatRef(Work, true);
 			benchmark::DoNotOptimize(Work.GetData());
@@ -98,12 +114,15 @@ namespace
 
 	void BM_StdSortFloat(benchmark::State& State)
 	{
-		const TArray<float> Source = MakeFloats(static_cast<int32>(State.range(0)));
-		const std::vector<float> Input(Source.begin(), Source.end());
+		const auto Inputs = MakeInputs(State, [](int32 Num, uint32 Seed) {
+			const TArray<float> Source = MakeFloats(Num, Seed);
+			return std::vector<float>(Source.begin(), Source.end());
+		});
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			std::vector<float> Work = Input;
+			std::vector<float> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			std::sort(Work.begin(), Work.end());
 			benchmark::DoNotOptimize(Work.data());
@@ -113,11 +132,12 @@ namespace
 
 	void BM_SortVector(benchmark::State& State)
 	{
-		const TArray<FVector> Input = MakeVectors(static_cast<int32>(State.range(0)));
+		const auto Inputs = MakeInputs(State, MakeVectors);
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			TArray<FVector> Work = Input;
+			TArray<FVector> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			Lib::SortVectorRef(Work, Origin, true);
 			benchmark::DoNotOptimize(Work.GetData());
@@ -128,13 +148,16 @@ namespace
 	// Keys computed once before timing; the pairs carry the vectors.
 	void BM_StdSortVectorKeys(benchmark::State& State)
 	{
-		const TArray<FVector> Source = MakeVectors(static_cast<int32>(State.range(0)));
-		std::vector<std::pair<float, FVector>> Input;
-		for (const FVector& V : Source) Input.emplace_back(FVector::Dist(Origin, V), V);
+		const auto Inputs = MakeInputs(State, [](int32 Num, uint32 Seed) {
+			std::vector<std::pair<float, FVector>> Input;
+			for (const FVector& V : MakeVectors(Num, Seed)) Input.emplace_back(FVector::Dist(Origin, V), V);
+			return Input;
+		});
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			std::vector<std::pair<float, FVector>> Work = Input;
+			std::vector<std::pair<float, FVector>> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			std::sort(Work.begin(), Work.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
 			benchmark::DoNotOptimize(Work.data());
@@ -144,11 +167,12 @@ namespace
 
 	void BM_SortString(benchmark::State& State)
 	{
-		const TArray<FString> Input = MakeStrings(static_cast<int32>(State.range(0)));
+		const auto Inputs = MakeInputs(State, MakeStrings);
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			TArray<FString> Work = Input;
+			TArray<FString> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			Lib::SortStringRef(Work, true);
 			benchmark::DoNotOptimize(Work.GetData());
@@ -159,13 +183,15 @@ namespace
 	// Keys (the texts) and positions prepared before timing: std::sort of the pairs.
 	void BM_StdSortStringKeys(benchmark::State& State)
 	{
-		const TArray<FString> Source = MakeStrings(static_cast<int32>(State.range(0)));
-		std::vector<std::pair<const TCHAR*, int32>> Input;
-		for (int32 I = 0; I < Source.Num(); ++I) Input.emplace_back(*Source[I], I);
+		const auto Sources = MakeInputs(State, MakeStrings);
+		std::vector<std::vector<std::pair<const TCHAR*, int32>>> Inputs(Sources.size());
+		for (size_t S = 0; S < Sources.size(); ++S)
+			for (int32 I = 0; I < Sources[S].Num(); ++I) Inputs[S].emplace_back(*Sources[S][I], I);
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			std::vector<std::pair<const TCHAR*, int32>> Work = Input;
+			std::vector<std::pair<const TCHAR*, int32>> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			std::sort(Work.begin(), Work.end(), [](const auto& A, const auto& B) { return CompareIgnoreCase(A.first, B.first) < 0; });
 			benchmark::DoNotOptimize(Work.data());
@@ -176,12 +202,15 @@ namespace
 	// std::sort of the strings themselves, with the same comparison.
 	void BM_StdSortStrings(benchmark::State& State)
 	{
-		const TArray<FString> Source = MakeStrings(static_cast<int32>(State.range(0)));
-		const std::vector<FString> Input(Source.begin(), Source.end());
+		const auto Inputs = MakeInputs(State, [](int32 Num, uint32 Seed) {
+			const TArray<FString> Source = MakeStrings(Num, Seed);
+			return std::vector<FString>(Source.begin(), Source.end());
+		});
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			std::vector<FString> Work = Input;
+			std::vector<FString> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			std::sort(Work.begin(), Work.end(), [](const FString& A, const FString& B) { return CompareIgnoreCase(*A, *B) < 0; });
 			benchmark::DoNotOptimize(Work.data());
@@ -191,9 +220,9 @@ namespace
 
 	// ---- Predicate sorts: comparisons per second ----
 
-	TArray<int32> MakeInts(int32 Num)
+	TArray<int32> MakeInts(int32 Num, uint32 Seed)
 	{
-		std::mt19937 Rng(4);
+		std::mt19937 Rng(4 + 100 * Seed);
 		TArray<int32> Result;
 		for (int32 I = 0; I < Num; ++I) Result.Add(static_cast<int32>(Rng()));
 		return Result;
@@ -205,11 +234,12 @@ namespace
 		Target->AddToRoot();
 		FIntSortDelegate Predicate;
 		Predicate.BindUFunction(Target, FName(TEXT("IntLess")));
-		const TArray<int32> Input = MakeInts(static_cast<int32>(State.range(0)));
+		const auto Inputs = MakeInputs(State, MakeInts);
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			TArray<int32> Work = Input;
+			TArray<int32> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			Lib::PredicateSortIntegerRef(Work, Predicate, false);
 			benchmark::DoNotOptimize(Work.GetData());
@@ -225,12 +255,15 @@ namespace
 			++Calls;
 			return A < B;
 		};
-		const TArray<int32> Source = MakeInts(static_cast<int32>(State.range(0)));
-		const std::vector<int32> Input(Source.begin(), Source.end());
+		const auto Inputs = MakeInputs(State, [](int32 Num, uint32 Seed) {
+			const TArray<int32> Source = MakeInts(Num, Seed);
+			return std::vector<int32>(Source.begin(), Source.end());
+		});
+		size_t Next = 0;
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			std::vector<int32> Work = Input;
+			std::vector<int32> Work = Inputs[Next++ % Inputs.size()];
 			State.ResumeTiming();
 			std::sort(Work.begin(), Work.end(), std::cref(Less));
 			benchmark::DoNotOptimize(Work.data());

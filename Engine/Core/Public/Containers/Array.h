@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Algo/IntroSort.h"
+#include "Algo/StableSort.h"
 #include "Misc/AssertionMacros.h"
 #include "Templates/TypeHash.h"
 #include "Templates/UnrealTemplate.h"
@@ -476,7 +478,8 @@ public:
 		return Result;
 	}
 
-	// Ordering. Pointer arrays compare the pointed-to values, as the engine does.
+	// Ordering. Pointer arrays compare the pointed-to values, as the engine does. Any
+	// predicate ends with the same elements; only a strict weak order sorts them.
 	void Sort()
 	{
 		Sort(TLess<Deref>());
@@ -484,7 +487,7 @@ public:
 	template <typename Predicate>
 	void Sort(Predicate Pred)
 	{
-		std::sort(Data, Data + ArrayNum, [&Pred](const T& A, const T& B) { return Pred(DerefOf(A), DerefOf(B)); });
+		AlgoImpl::IntroSortInternal(Data, ArrayNum, [&Pred](const T& A, const T& B) { return Pred(DerefOf(A), DerefOf(B)); });
 	}
 	void StableSort()
 	{
@@ -493,7 +496,7 @@ public:
 	template <typename Predicate>
 	void StableSort(Predicate Pred)
 	{
-		std::stable_sort(Data, Data + ArrayNum, [&Pred](const T& A, const T& B) { return Pred(DerefOf(A), DerefOf(B)); });
+		AlgoImpl::StableSortInternal(Data, ArrayNum, [&Pred](const T& A, const T& B) { return Pred(DerefOf(A), DerefOf(B)); });
 	}
 	void Swap(int32 A, int32 B)
 	{

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "ArraySort.h"
+#include "Algo/Sort.h"
 #include "GameFramework/Actor.h"
 
+#include <cmath>
+#include <span>
 #include <type_traits>
 
 // The library's families, each written once for every element kind.
@@ -25,13 +27,36 @@ namespace SortPlugin::Private
 		int32 Index;
 	};
 
-	template <typename TEntry, typename TPolicy>
-	void SortEntries(TEntry* Entries, int32 Num, bool bAscending)
+	// A NaN key is neither less nor greater than any other, so an order over keys that
+	// include one is no strict weak order and the other keys would be sorted apart.
+	// Moves the elements whose key is NaN to the end; returns how many others lead.
+	template <typename TEntry, typename TKeyOf>
+	int32 MoveUnorderedKeysLast(TEntry* Entries, int32 Num, TKeyOf KeyOf)
 	{
-		if (bAscending)
-			IntroSort(Entries, Num, [](const TEntry& A, const TEntry& B) { return TPolicy::Less(A.Key, B.Key); });
+		if constexpr (!std::is_floating_point_v<std::remove_cvref_t<decltype(KeyOf(*Entries))>>)
+			return Num;
 		else
-			IntroSort(Entries, Num, [](const TEntry& A, const TEntry& B) { return TPolicy::Greater(A.Key, B.Key); });
+		{
+			int32 Ordered = 0;
+			for (int32 I = 0; I < Num; ++I)
+			{
+				if (std::isnan(KeyOf(Entries[I]))) continue;
+				if (I != Ordered) Swap(Entries[Ordered], Entries[I]);
+				++Ordered;
+			}
+			return Ordered;
+		}
+	}
+
+	// Sorts by key; NaN keys end last in either direction.
+	template <typename TEntry, typename TPolicy, typename TKeyOf>
+	void SortEntries(TEntry* Entries, int32 Num, bool bAscending, TKeyOf KeyOf)
+	{
+		const std::span<TEntry> Ordered(Entries, static_cast<size_t>(MoveUnorderedKeysLast(Entries, Num, KeyOf)));
+		if (bAscending)
+			Algo::Sort(Ordered, [&KeyOf](const TEntry& A, const TEntry& B) { return TPolicy::Less(KeyOf(A), KeyOf(B)); });
+		else
+			Algo::Sort(Ordered, [&KeyOf](const TEntry& A, const TEntry& B) { return TPolicy::Greater(KeyOf(A), KeyOf(B)); });
 	}
 
 	// Policies give the key of an element and the two orders of keys. When the key is
@@ -46,10 +71,7 @@ namespace SortPlugin::Private
 		T* const Data = Array.GetData();
 		if constexpr (TPolicy::bKeyIsElement)
 		{
-			if (bAscending)
-				IntroSort(Data, Num, [](const T& A, const T& B) { return TPolicy::Less(A, B); });
-			else
-				IntroSort(Data, Num, [](const T& A, const T& B) { return TPolicy::Greater(A, B); });
+			SortEntries<T, TPolicy>(Data, Num, bAscending, [](const T& Element) -> const T& { return Element; });
 		}
 		else if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= 16)
 		{
@@ -59,7 +81,7 @@ namespace SortPlugin::Private
 			Entries.SetNumUninitialized(Num);
 			FEntry* const E = Entries.GetData();
 			for (int32 I = 0; I < Num; ++I) E[I] = FEntry{Policy.Key(Data[I]), Data[I]};
-			SortEntries<FEntry, TPolicy>(E, Num, bAscending);
+			SortEntries<FEntry, TPolicy>(E, Num, bAscending, [](const FEntry& Entry) -> const auto& { return Entry.Key; });
 			for (int32 I = 0; I < Num; ++I) Data[I] = E[I].Value;
 		}
 		else
@@ -70,7 +92,7 @@ namespace SortPlugin::Private
 			Entries.SetNumUninitialized(Num);
 			FEntry* const E = Entries.GetData();
 			for (int32 I = 0; I < Num; ++I) E[I] = FEntry{Policy.Key(Data[I]), I};
-			SortEntries<FEntry, TPolicy>(E, Num, bAscending);
+			SortEntries<FEntry, TPolicy>(E, Num, bAscending, [](const FEntry& Entry) -> const auto& { return Entry.Key; });
 
 			// Gathered in order into new storage: the reads are independent of each other.
 			TArray<T> Sorted;
@@ -198,8 +220,7 @@ namespace SortPlugin::Private
 	{
 		if (Array.Num() < 2) return;
 		const TDelegate Predicate = PredicateFunction;
-		IntroSort(Array.GetData(), Array.Num(),
-				  [&Predicate, InvertResult](const T& A, const T& B) { return AskPredicate(Predicate, A, B) != InvertResult; });
+		Algo::Sort(Array, [&Predicate, InvertResult](const T& A, const T& B) { return AskPredicate(Predicate, A, B) != InvertResult; });
 	}
 
 	// The caller's array stays readable and whole while the predicate runs; the sorted

@@ -2,7 +2,7 @@
 
 #include "ArrayAlgorithms.h"
 #include "SortPluginPrivate.h"
-#include "StringPattern.h"
+#include "Internationalization/Regex.h"
 
 #include <string_view>
 
@@ -458,12 +458,12 @@ TArray<FVector> USortPluginBPLibrary::ExtractVector(const TArray<FVector>& Array
 
 FString USortPluginBPLibrary::FilterMatch(const TArray<FString>& Array, FString Pattern, bool& bFound, int32& Index)
 {
-	FStringPattern Regex(Pattern);
+	const FRegexPattern Regex(Pattern);
 	bFound = false;
 	Index = 0;
 	for (int32 I = 0; I < Array.Num(); ++I)
 	{
-		if (Regex.FindIn(Array[I]))
+		if (FRegexMatcher(Regex, Array[I]).FindNext())
 		{
 			bFound = true;
 			Index = I;
@@ -476,12 +476,12 @@ FString USortPluginBPLibrary::FilterMatch(const TArray<FString>& Array, FString 
 
 TArray<FString> USortPluginBPLibrary::FilterMatches(const TArray<FString>& Array, FString Pattern, bool& bFound, TArray<int32>& Indexes)
 {
-	FStringPattern Regex(Pattern);
+	const FRegexPattern Regex(Pattern);
 	bFound = false;
 	TArray<FString> Result;
 	for (int32 I = 0; I < Array.Num(); ++I)
 	{
-		if (Regex.FindIn(Array[I]))
+		if (FRegexMatcher(Regex, Array[I]).FindNext())
 		{
 			Result.Add(Array[I]);
 			Indexes.Add(I);

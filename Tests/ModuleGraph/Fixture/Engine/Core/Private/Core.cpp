@@ -1,0 +1,2 @@
+#include "CoreMinimal.h"
+#include "UObject/Object.h"

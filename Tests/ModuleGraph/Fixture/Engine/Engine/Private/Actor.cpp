@@ -1,0 +1,5 @@
+#include "Actor.h"
+#include "Tool.h"
+#include "GameMode.h"
+#include <vector>
+#include "NotAnywhere.h"

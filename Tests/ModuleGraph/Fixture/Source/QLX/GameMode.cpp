@@ -1,0 +1,4 @@
+#include "GameMode.h"
+#include "Pack.h"
+#include "../QLXServer/Server.h"
+#include "Tool.h"
