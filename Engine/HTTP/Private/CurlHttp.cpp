@@ -19,6 +19,35 @@ namespace QLX::Http
 		return Count;
 	}
 
+	namespace
+	{
+		std::mutex PostedMutex;
+		std::condition_variable PostedChanged;
+		uint64 Posted = 0;
+	}
+
+	void PostToGameThread(TUniqueFunction<void()> Task)
+	{
+		AsyncTask(ENamedThreads::GameThread, MoveTemp(Task));
+		{
+			std::lock_guard<std::mutex> Lock(PostedMutex);
+			++Posted;
+		}
+		PostedChanged.notify_all();
+	}
+
+	uint64 PostedCount()
+	{
+		std::lock_guard<std::mutex> Lock(PostedMutex);
+		return Posted;
+	}
+
+	void WaitForPosted(uint64 Seen, std::chrono::microseconds Timeout)
+	{
+		std::unique_lock<std::mutex> Lock(PostedMutex);
+		PostedChanged.wait_for(Lock, Timeout, [&] { return Posted > Seen; });
+	}
+
 	bool IsToken(const FString& Text)
 	{
 		if (Text.IsEmpty()) return false;
@@ -248,7 +277,7 @@ bool FCurlHttpRequest::ProcessRequest()
 	{
 		UE_LOG(LogHttp, Warning, TEXT("ProcessRequest: %s (%s)"), *Problem, *QLX::Http::URLForLog(URL));
 		// The completion still comes, as for every processed request.
-		AsyncTask(ENamedThreads::GameThread, [Self = AsShared()] { Self->Finish(nullptr, EHttpRequestStatus::Failed); });
+		QLX::Http::PostToGameThread([Self = AsShared()] { Self->Finish(nullptr, EHttpRequestStatus::Failed); });
 		return false;
 	}
 
@@ -371,7 +400,7 @@ namespace
 		// One queued notice at a time; it reads the latest counts when it runs.
 		if ((bChanged || bChangedDown) && !Request.bProgressQueued.exchange(true))
 		{
-			AsyncTask(ENamedThreads::GameThread, [Self = Transfer.Request] { Self->NotifyProgress(); });
+			QLX::Http::PostToGameThread([Self = Transfer.Request] { Self->NotifyProgress(); });
 		}
 		return 0;
 	}
@@ -403,7 +432,7 @@ void FCurlHttpManager::Start(TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe> R
 	if (bStopping)
 	{
 		// Shutting down: complete at once with failure.
-		AsyncTask(ENamedThreads::GameThread, [Self = Transfer->Request] { Self->Finish(nullptr, EHttpRequestStatus::Failed); });
+		QLX::Http::PostToGameThread([Self = Transfer->Request] { Self->Finish(nullptr, EHttpRequestStatus::Failed); });
 		return;
 	}
 	Incoming.push_back(std::move(Transfer));
@@ -431,7 +460,7 @@ void FCurlHttpManager::Stop()
 	std::lock_guard<std::mutex> Lock(Mutex);
 	for (std::unique_ptr<FTransfer>& Transfer : Incoming)
 	{
-		AsyncTask(ENamedThreads::GameThread, [Self = Transfer->Request] { Self->Finish(nullptr, EHttpRequestStatus::Failed); });
+		QLX::Http::PostToGameThread([Self = Transfer->Request] { Self->Finish(nullptr, EHttpRequestStatus::Failed); });
 	}
 	Incoming.clear();
 	Cancels.clear();
@@ -529,7 +558,7 @@ void FCurlHttpManager::CompleteTransfer(FTransfer& Transfer, int Result)
 		UE_LOG(LogHttp, Warning, TEXT("%s %s failed: %s"), *FString(Transfer.Settings.Verb.c_str()),
 			*QLX::Http::URLForLog(FString(Transfer.Settings.URL.c_str())), *Detail);
 	}
-	AsyncTask(ENamedThreads::GameThread, [Self = Transfer.Request, Response, Status] { Self->Finish(Response, Status); });
+	QLX::Http::PostToGameThread([Self = Transfer.Request, Response, Status] { Self->Finish(Response, Status); });
 }
 
 void FCurlHttpManager::Run()

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
+#include "Templates/Function.h"
 
 #include <atomic>
 #include <chrono>
@@ -26,6 +27,12 @@ namespace QLX::Http
 
 	// Requests started and not yet completed on the game thread.
 	std::atomic<int32>& RequestsInFlight();
+	// Queues Task for the game thread and wakes a waiting Flush.
+	void PostToGameThread(TUniqueFunction<void()> Task);
+	// Count of tasks posted so far.
+	uint64 PostedCount();
+	// Waits until more than Seen tasks were posted, or Timeout passes.
+	void WaitForPosted(uint64 Seen, std::chrono::microseconds Timeout);
 }
 
 class FCurlHttpResponse final : public IHttpResponse

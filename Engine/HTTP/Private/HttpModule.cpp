@@ -67,10 +67,12 @@ bool FHttpModule::Flush(double TimeLimitSeconds)
 	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeLimitSeconds);
 	for (;;)
 	{
+		const uint64 Seen = QLX::Http::PostedCount();
 		FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
 		if (GetNumRequestsInFlight() == 0) return true;
 		if (std::chrono::steady_clock::now() >= Deadline) return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		// Other game-thread work may be waiting too; look again at least every millisecond.
+		QLX::Http::WaitForPosted(Seen, std::chrono::milliseconds(1));
 	}
 }
 
