@@ -364,3 +364,23 @@ TEST(HttpModule, SilentRequestsTimeOutTogether)
 	EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(), 3.0) << "time-outs run side by side";
 	for (const FCompletion& One : Done) EXPECT_FALSE(One.bSucceeded);
 }
+
+TEST(HttpModule, ShutdownEndsRequestsInFlightAndALaterRequestStillRuns)
+{
+	FLoopbackHttpServer Server;
+	Server.Hang();
+	FCompletion Hung;
+	auto Request = MakeRequest(TEXT("GET"), ToFString(Server.Origin()) + TEXT("/slow"), Hung);
+	EXPECT_TRUE(Request->ProcessRequest());
+	ASSERT_TRUE(Server.WaitForRequests(1, 10.0));
+	FHttpModule::Get().ShutdownModule();
+	Finish();
+	EXPECT_EQ(Hung.Calls, 1);
+	EXPECT_FALSE(Hung.bSucceeded);
+
+	FLoopbackHttpServer Other;
+	FCompletion Later;
+	EXPECT_TRUE(MakeRequest(TEXT("GET"), ToFString(Other.Origin()) + TEXT("/"), Later)->ProcessRequest());
+	Finish();
+	EXPECT_TRUE(Later.bSucceeded);
+}

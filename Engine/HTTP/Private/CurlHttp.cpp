@@ -420,7 +420,7 @@ FCurlHttpManager::FCurlHttpManager()
 
 FCurlHttpManager::~FCurlHttpManager()
 {
-	Stop();
+	Stop(false);
 	if (Multi) curl_multi_cleanup(static_cast<CURLM*>(Multi));
 }
 
@@ -448,10 +448,11 @@ void FCurlHttpManager::Cancel(const FCurlHttpRequest* Request)
 	if (Multi) curl_multi_wakeup(static_cast<CURLM*>(Multi));
 }
 
-void FCurlHttpManager::Stop()
+void FCurlHttpManager::Stop(bool bComplete)
 {
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
+		bSilent = !bComplete;
 		bStopping = true;
 		bAbort = true;
 		if (Multi) curl_multi_wakeup(static_cast<CURLM*>(Multi));
@@ -460,12 +461,14 @@ void FCurlHttpManager::Stop()
 	std::lock_guard<std::mutex> Lock(Mutex);
 	for (std::unique_ptr<FTransfer>& Transfer : Incoming)
 	{
+		if (bSilent) break;
 		QLX::Http::PostToGameThread([Self = Transfer->Request] { Self->Finish(nullptr, EHttpRequestStatus::Failed); });
 	}
 	Incoming.clear();
 	Cancels.clear();
 	bStopping = false;
 	bAbort = false;
+	bSilent = false;
 }
 
 void FCurlHttpManager::AddTransfer(std::unique_ptr<FTransfer> Transfer)
@@ -533,6 +536,7 @@ void FCurlHttpManager::AddTransfer(std::unique_ptr<FTransfer> Transfer)
 
 void FCurlHttpManager::CompleteTransfer(FTransfer& Transfer, int Result)
 {
+	if (bSilent) return;
 	const CURLcode Code = static_cast<CURLcode>(Result);
 	TSharedPtr<FCurlHttpResponse, ESPMode::ThreadSafe> Response;
 	EHttpRequestStatus::Type Status = EHttpRequestStatus::Failed;

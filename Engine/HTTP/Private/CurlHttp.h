@@ -148,8 +148,10 @@ public:
 
 	void Start(TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe> Request, FCurlRequestSettings Settings);
 	void Cancel(const FCurlHttpRequest* Request);
-	// Ends the worker; transfers still running complete with failure.
-	void Stop();
+	// Ends the worker. With bComplete, transfers still running complete with
+	// failure on the game thread; without (at process exit, when the task
+	// graph and logs may be gone) they are dropped silently.
+	void Stop(bool bComplete = true);
 
 	// One running request with its libcurl handle; worker only.
 	struct FTransfer;
@@ -168,4 +170,5 @@ private:
 	// Worker only.
 	std::vector<std::unique_ptr<FTransfer>> Active;
 	std::atomic<bool> bAbort{false};
+	std::atomic<bool> bSilent{false};
 };

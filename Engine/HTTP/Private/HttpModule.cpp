@@ -16,7 +16,7 @@ FHttpModule::FHttpModule() = default;
 
 FHttpModule::~FHttpModule()
 {
-	if (Manager) Manager->Stop();
+	if (Manager) Manager->Stop(false);
 }
 
 FHttpModule& FHttpModule::Get()
