@@ -2,6 +2,7 @@
 #include "GameLift/MatchmakingEngineSubSystem.h"
 
 #include "HttpModule.h"
+#include "JsonObjectConverter.h"
 
 #include "HAL/ThreadManager.h"
 #include "Misc/ConfigCacheIni.h"
@@ -191,6 +192,33 @@ TEST_F(MatchmakingTest, EachOperationSendsItsRequestShape)
 		EXPECT_FALSE(Seen.HasHeader("Authorization")) << "no token before a login";
 		ASSERT_EQ(Listener->Calls.Num(), CallsBefore + 1);
 		EXPECT_TRUE(Listener->Calls.Last().bOnGameThread);
+	}
+}
+
+// Content calls the operations by name, as Blueprint does.
+TEST_F(MatchmakingTest, OperationsCalledThroughReflectionSendAndCallBack)
+{
+	Server.Reply(200, "{\"ticketId\":\"r-1\",\"status\":\"QUEUED\"}");
+	bool bSent = false;
+	ASSERT_TRUE(QLX::CallFunctionByName<bool>(Subsystem->Subsystem, FName(TEXT("GetMatchmakingStatus")), &bSent, FGetMatchmakingStatusRequest{TEXT("r-1")},
+		Bound<FOnGetMatchMakingStatusDelegate>(TEXT("OnRecord"))));
+	EXPECT_TRUE(bSent);
+	bSent = false;
+	ASSERT_TRUE(QLX::CallFunctionByName<bool>(Subsystem->Subsystem, FName(TEXT("Login")), &bSent, FMatchmakingLoginRequest{TEXT("by-name")}, OnLogin()));
+	EXPECT_TRUE(bSent);
+	Finish();
+	ASSERT_EQ(Server.Requests().size(), 2u);
+	EXPECT_EQ(Server.Requests()[0].Target, "/prod/matchmaking/status?ticketId=r-1");
+	EXPECT_EQ(Server.Requests()[1].Body, "{\"sessionId\":\"by-name\"}");
+	ASSERT_EQ(Listener->Calls.Num(), 2);
+	for (const auto& Call : Listener->Calls)
+	{
+		EXPECT_TRUE(Call.bSuccess);
+		if (Call.bHasRecord)
+		{
+			EXPECT_EQ(Call.Record.TicketId, TEXT("r-1"));
+			EXPECT_EQ(Call.Record.Status, EMatchmakingStatus::QUEUED);
+		}
 	}
 }
 
@@ -572,6 +600,27 @@ TEST(MatchmakingReflection, OperationsAreBlueprintCallableWithTheirParameters)
 	EXPECT_EQ(Enum->GetNameStringByValue(6), TEXT("REQUIRES_ACCEPTANCE"));
 	EXPECT_EQ(Enum->GetNameStringByValue(8), TEXT("TIMED_OUT"));
 	EXPECT_EQ(sizeof(EMatchmakingStatus), 1u);
+
+	// Wire names follow the converter's rule: first capital lowered, then "ID" as "Id".
+	const struct
+	{
+		UScriptStruct* Struct;
+		const TCHAR* Field;
+		const TCHAR* Wire;
+	} Names[] = {
+		{FMatchmakingLoginRequest::StaticStruct(), TEXT("SessionId"), TEXT("sessionId")},
+		{FGetMatchmakingStatusRequest::StaticStruct(), TEXT("TicketId"), TEXT("ticketId")},
+		{FAcceptMatchRequest::StaticStruct(), TEXT("TicketId"), TEXT("ticketId")},
+		{FRejectMatchRequest::StaticStruct(), TEXT("TicketId"), TEXT("ticketId")},
+		{FCancelMatchmakingRequest::StaticStruct(), TEXT("TicketId"), TEXT("ticketId")},
+		{FGetMatchmakingStatusResponse::StaticStruct(), TEXT("IpAddress"), TEXT("ipAddress")},
+	};
+	for (const auto& Row : Names)
+	{
+		ASSERT_NE(Row.Struct->FindPropertyByName(FName(Row.Field)), nullptr) << TCHAR_TO_UTF8(Row.Field);
+		EXPECT_TRUE(FJsonObjectConverter::StandardizeCase(Row.Field).Equals(Row.Wire, ESearchCase::CaseSensitive));
+	}
+	EXPECT_TRUE(FJsonObjectConverter::StandardizeCase(TEXT("TicketID")).Equals(TEXT("ticketId"), ESearchCase::CaseSensitive));
 
 	UScriptStruct* Record = FGetMatchmakingStatusResponse::StaticStruct();
 	std::vector<FString> Fields;

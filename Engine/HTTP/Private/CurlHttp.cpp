@@ -366,6 +366,8 @@ namespace
 	size_t OnBody(char* Data, size_t Size, size_t Count, void* User)
 	{
 		std::string& Body = *static_cast<std::string*>(User);
+		// Content is counted in int32: a larger body fails the request rather than being cut.
+		if (Body.size() + Size * Count > static_cast<size_t>(MAX_int32)) return 0;
 		Body.append(Data, Size * Count);
 		return Size * Count;
 	}
@@ -548,7 +550,7 @@ void FCurlHttpManager::CompleteTransfer(FTransfer& Transfer, int Result)
 		curl_easy_getinfo(Transfer.Easy, CURLINFO_EFFECTIVE_URL, &EffectiveURL);
 		Transfer.Response->ResponseCode = static_cast<int32>(ResponseCode);
 		Transfer.Response->URL = EffectiveURL ? FString(EffectiveURL) : FString(Transfer.Settings.URL.c_str());
-		Transfer.Response->Content.SetNum(static_cast<int32>(std::min<size_t>(Transfer.Body.size(), MAX_int32)));
+		Transfer.Response->Content.SetNum(static_cast<int32>(Transfer.Body.size()));
 		std::copy_n(Transfer.Body.data(), Transfer.Response->Content.Num(), reinterpret_cast<char*>(Transfer.Response->Content.GetData()));
 		Response = Transfer.Response;
 		Status = EHttpRequestStatus::Succeeded;
