@@ -102,6 +102,7 @@ namespace
 	{
 		const std::string URL = Server().URL();
 		CURLM* Multi = curl_multi_init();
+		curl_multi_setopt(Multi, CURLMOPT_MAXCONNECTS, 64L);  // as the module does
 		std::vector<CURL*> Handles(Batch);
 		std::vector<std::string> Bodies(Batch);
 		for (int32 I = 0; I < Batch; ++I)
@@ -112,8 +113,7 @@ namespace
 			curl_easy_setopt(Handles[I], CURLOPT_WRITEDATA, &Bodies[I]);
 			curl_easy_setopt(Handles[I], CURLOPT_NOSIGNAL, 1L);
 		}
-		for (auto _ : State)
-		{
+		const auto RunBatch = [&] {
 			for (int32 I = 0; I < Batch; ++I)
 			{
 				Bodies[I].clear();
@@ -134,7 +134,10 @@ namespace
 				}
 				if (Done < Batch) curl_multi_poll(Multi, nullptr, 0, 100, nullptr);
 			}
-		}
+		};
+		// Connections are opened before timing starts, for both clients.
+		RunBatch();
+		for (auto _ : State) RunBatch();
 		for (CURL* Handle : Handles) curl_easy_cleanup(Handle);
 		curl_multi_cleanup(Multi);
 		State.SetItemsProcessed(State.iterations() * Batch);
@@ -145,8 +148,7 @@ namespace
 	{
 		const FString URL(Server().URL());
 		FHttpModule& Module = FHttpModule::Get();
-		for (auto _ : State)
-		{
+		const auto RunBatch = [&] {
 			int32 Succeeded = 0;
 			for (int32 I = 0; I < Batch; ++I)
 			{
@@ -157,7 +159,9 @@ namespace
 			}
 			Module.Flush(10.0);
 			if (Succeeded != Batch) State.SkipWithError("request failed");
-		}
+		};
+		RunBatch();
+		for (auto _ : State) RunBatch();
 		State.SetItemsProcessed(State.iterations() * Batch);
 	}
 	BENCHMARK(BM_HttpModuleBatch)->UseRealTime();

@@ -418,6 +418,8 @@ FCurlHttpManager::FCurlHttpManager()
 	static const CURLcode GlobalInit = curl_global_init(CURL_GLOBAL_DEFAULT);
 	(void)GlobalInit;
 	Multi = curl_multi_init();
+	// Idle connections kept for reuse; libcurl's default shrinks with the number of running transfers.
+	curl_multi_setopt(static_cast<CURLM*>(Multi), CURLMOPT_MAXCONNECTS, 64L);
 }
 
 FCurlHttpManager::~FCurlHttpManager()
