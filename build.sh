@@ -9,6 +9,7 @@ PACKAGES=(
 	cmake ninja-build g++ ccache clang libclang-rt-14-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
 	zlib1g-dev libssl-dev libicu-dev libcurl4-openssl-dev rapidjson-dev libenet-dev
+	libcpp-httplib-dev pkg-config
 )
 
 install_missing() {

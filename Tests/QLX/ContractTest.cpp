@@ -79,6 +79,14 @@ namespace
 		{TEXT("Enum"), TEXT("EQlxLogLevel"), nullptr, nullptr},
 		{TEXT("Enum"), TEXT("EQlxLogCategory"), nullptr, nullptr},
 		{TEXT("Struct"), TEXT("TestStructSerialization"), nullptr, nullptr},
+		{TEXT("Class"), TEXT("MatchmakingEngineSubSystem"), TEXT("EngineSubsystem"), nullptr},
+		{TEXT("Enum"), TEXT("EMatchmakingStatus"), nullptr, nullptr},
+		{TEXT("Struct"), TEXT("MatchmakingLoginRequest"), nullptr, nullptr},
+		{TEXT("Struct"), TEXT("GetMatchmakingStatusRequest"), nullptr, nullptr},
+		{TEXT("Struct"), TEXT("AcceptMatchRequest"), nullptr, nullptr},
+		{TEXT("Struct"), TEXT("RejectMatchRequest"), nullptr, nullptr},
+		{TEXT("Struct"), TEXT("CancelMatchmakingRequest"), nullptr, nullptr},
+		{TEXT("Struct"), TEXT("GetMatchmakingStatusResponse"), nullptr, nullptr},
 	};
 
 	const FContractRow* FindRow(const TCHAR* Kind, const FString& Name)
