@@ -22,13 +22,12 @@ namespace
 	// Delegates are bindings, not data: struct members of these kinds are left out.
 	bool IsDelegateProperty(const FProperty* Property)
 	{
-		return CastField<FDelegateProperty>(Property) != nullptr || CastField<FMulticastDelegateProperty>(Property) != nullptr;
+		return IsDelegateKind(Property->GetKind());
 	}
 
 	bool IsUnsignedInteger(const FNumericProperty* Property)
 	{
-		return CastField<FByteProperty>(Property) || CastField<FUInt16Property>(Property) || CastField<FUInt32Property>(Property) ||
-			   CastField<FUInt64Property>(Property);
+		return IsUnsignedKind(Property->GetKind());
 	}
 
 	// The range of an integer property, from its size and signedness.
@@ -184,14 +183,14 @@ namespace
 
 	bool IsStringLike(const FProperty* Property)
 	{
-		return CastField<FStrProperty>(Property) || CastField<FNameProperty>(Property) || CastField<FTextProperty>(Property);
+		return IsStringKind(Property->GetKind());
 	}
 
 	void SetStringLike(const FProperty* Property, void* OutValue, const FString& Text)
 	{
-		if (CastField<FStrProperty>(Property))
+		if (Property->GetKind() == EPropertyKind::Str)
 			*static_cast<FString*>(OutValue) = Text;
-		else if (CastField<FNameProperty>(Property))
+		else if (Property->GetKind() == EPropertyKind::Name)
 			*static_cast<FName*>(OutValue) = FName(*Text);
 		else
 			*static_cast<FText*>(OutValue) = FText::FromString(Text);
@@ -199,14 +198,14 @@ namespace
 
 	FString GetStringLike(const FProperty* Property, const void* Value)
 	{
-		if (CastField<FStrProperty>(Property)) return *static_cast<const FString*>(Value);
-		if (CastField<FNameProperty>(Property)) return static_cast<const FName*>(Value)->ToString();
+		if (Property->GetKind() == EPropertyKind::Str) return *static_cast<const FString*>(Value);
+		if (Property->GetKind() == EPropertyKind::Name) return static_cast<const FName*>(Value)->ToString();
 		return static_cast<const FText*>(Value)->ToString();
 	}
 
 	bool IsObjectLike(const FProperty* Property)
 	{
-		return CastField<FObjectPropertyBase>(Property) != nullptr || CastField<FInterfaceProperty>(Property) != nullptr;
+		return IsObjectKind(Property->GetKind()) || Property->GetKind() == EPropertyKind::Interface;
 	}
 
 	// Object references as their text: a path, or "None".
@@ -255,14 +254,16 @@ namespace
 			OutText = GetStringLike(KeyProperty, Key);
 			return true;
 		}
-		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(KeyProperty))
+		if (KeyProperty->GetKind() == EPropertyKind::Enum)
 		{
+			const FEnumProperty* EnumProperty = static_cast<const FEnumProperty*>(KeyProperty);
 			const int64 Value = EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Key);
 			OutText = EnumProperty->GetEnum()->IsValidEnumValue(Value) ? EnumProperty->GetEnum()->GetNameStringByValue(Value) : LexToString(Value);
 			return true;
 		}
-		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(KeyProperty))
+		if (IsNumericKind(KeyProperty->GetKind()))
 		{
+			const FNumericProperty* Numeric = static_cast<const FNumericProperty*>(KeyProperty);
 			if (const UEnum* Enum = Numeric->GetIntPropertyEnum())
 			{
 				const int64 Value = Numeric->GetSignedIntPropertyValue(Key);
@@ -296,7 +297,7 @@ namespace
 			return true;
 		}
 		if (IsObjectLike(KeyProperty)) return ImportWholeText(KeyProperty, Text, OutKey);
-		if (CastField<FEnumProperty>(KeyProperty) || CastField<FNumericProperty>(KeyProperty))
+		if (KeyProperty->GetKind() == EPropertyKind::Enum || IsNumericKind(KeyProperty->GetKind()))
 		{
 			return FJsonObjectConverter::JsonValueToUProperty(MakeShared<FJsonValueString>(Text), KeyProperty, OutKey);
 		}
@@ -312,15 +313,18 @@ namespace
 			if (Custom.IsValid()) return Custom;
 		}
 
-		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+		const EPropertyKind Kind = Property->GetKind();
+		if (Kind == EPropertyKind::Enum)
 		{
+			const FEnumProperty* EnumProperty = static_cast<const FEnumProperty*>(Property);
 			const FNumericProperty* Underlying = EnumProperty->GetUnderlyingProperty();
 			const int64 IntValue = IsUnsignedInteger(Underlying) ? static_cast<int64>(Underlying->GetUnsignedIntPropertyValue(Value))
 																 : Underlying->GetSignedIntPropertyValue(Value);
 			return EnumToJson(EnumProperty->GetEnum(), IntValue);
 		}
-		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
+		if (IsNumericKind(Kind))
 		{
+			const FNumericProperty* Numeric = static_cast<const FNumericProperty*>(Property);
 			if (const UEnum* Enum = Numeric->GetIntPropertyEnum()) return EnumToJson(Enum, Numeric->GetSignedIntPropertyValue(Value));
 			if (Numeric->IsFloatingPoint())
 			{
@@ -331,10 +335,11 @@ namespace
 			if (IsUnsignedInteger(Numeric)) return UnsignedToJson(Numeric->GetUnsignedIntPropertyValue(Value));
 			return SignedToJson(Numeric->GetSignedIntPropertyValue(Value));
 		}
-		if (CastField<FBoolProperty>(Property)) return MakeShared<FJsonValueBoolean>(*static_cast<const bool*>(Value));
+		if (Kind == EPropertyKind::Bool) return MakeShared<FJsonValueBoolean>(*static_cast<const bool*>(Value));
 		if (IsStringLike(Property)) return MakeShared<FJsonValueString>(GetStringLike(Property, Value));
-		if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+		if (Kind == EPropertyKind::Struct)
 		{
+			const FStructProperty* StructProperty = static_cast<const FStructProperty*>(Property);
 			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 			if (!FJsonObjectConverter::UStructToJsonObject(StructProperty->Struct, Value, Object, CheckFlags, SkipFlags, ExportCb))
 			{
@@ -342,8 +347,9 @@ namespace
 			}
 			return MakeShared<FJsonValueObject>(Object.ToSharedPtr());
 		}
-		if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+		if (Kind == EPropertyKind::Array)
 		{
+			const FArrayProperty* ArrayProperty = static_cast<const FArrayProperty*>(Property);
 			TArray<TSharedPtr<FJsonValue>> Elements;
 			FScriptArrayHelper Helper(ArrayProperty, Value);
 			for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -355,8 +361,9 @@ namespace
 			}
 			return MakeShared<FJsonValueArray>(MoveTemp(Elements));
 		}
-		if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+		if (Kind == EPropertyKind::Set)
 		{
+			const FSetProperty* SetProperty = static_cast<const FSetProperty*>(Property);
 			TArray<TSharedPtr<FJsonValue>> Elements;
 			FScriptSetHelper Helper(SetProperty, Value);
 			for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -368,8 +375,9 @@ namespace
 			}
 			return MakeShared<FJsonValueArray>(MoveTemp(Elements));
 		}
-		if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+		if (Kind == EPropertyKind::Map)
 		{
+			const FMapProperty* MapProperty = static_cast<const FMapProperty*>(Property);
 			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 			FScriptMapHelper Helper(MapProperty, Value);
 			for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -407,17 +415,20 @@ namespace
 	{
 		if (JsonValue.IsNull()) return true;
 
-		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+		const EPropertyKind Kind = Property->GetKind();
+		if (Kind == EPropertyKind::Enum)
 		{
+			const FEnumProperty* EnumProperty = static_cast<const FEnumProperty*>(Property);
 			return EnumProperty->GetEnum() && JsonToEnum(JsonValue, EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty(), OutValue);
 		}
-		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
+		if (IsNumericKind(Kind))
 		{
+			const FNumericProperty* Numeric = static_cast<const FNumericProperty*>(Property);
 			if (const UEnum* Enum = Numeric->GetIntPropertyEnum()) return JsonToEnum(JsonValue, Enum, Numeric, OutValue);
 			if (Numeric->IsFloatingPoint()) return JsonToFloatingPoint(JsonValue, Numeric, OutValue);
 			return JsonToInteger(JsonValue, Numeric, OutValue);
 		}
-		if (CastField<FBoolProperty>(Property))
+		if (Kind == EPropertyKind::Bool)
 		{
 			if (JsonValue.Type != EJson::Boolean) return false;
 			bool bValue = false;
@@ -434,14 +445,16 @@ namespace
 			SetStringLike(Property, OutValue, Text);
 			return true;
 		}
-		if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+		if (Kind == EPropertyKind::Struct)
 		{
+			const FStructProperty* StructProperty = static_cast<const FStructProperty*>(Property);
 			const TSharedPtr<FJsonObject>* Object = nullptr;
 			if (JsonValue.Type != EJson::Object || !JsonValue.TryGetObject(Object) || !Object->IsValid()) return false;
 			return FJsonObjectConverter::JsonObjectToUStruct(Object->ToSharedRef(), StructProperty->Struct, OutValue, CheckFlags, SkipFlags);
 		}
-		if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+		if (Kind == EPropertyKind::Array)
 		{
+			const FArrayProperty* ArrayProperty = static_cast<const FArrayProperty*>(Property);
 			const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
 			if (JsonValue.Type != EJson::Array || !JsonValue.TryGetArray(Elements)) return false;
 			FScriptArrayHelper Helper(ArrayProperty, OutValue);
@@ -456,8 +469,9 @@ namespace
 			}
 			return true;
 		}
-		if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+		if (Kind == EPropertyKind::Set)
 		{
+			const FSetProperty* SetProperty = static_cast<const FSetProperty*>(Property);
 			const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
 			if (JsonValue.Type != EJson::Array || !JsonValue.TryGetArray(Elements)) return false;
 			FScriptSetHelper Helper(SetProperty, OutValue);
@@ -470,8 +484,9 @@ namespace
 			}
 			return true;
 		}
-		if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+		if (Kind == EPropertyKind::Map)
 		{
+			const FMapProperty* MapProperty = static_cast<const FMapProperty*>(Property);
 			const TSharedPtr<FJsonObject>* Object = nullptr;
 			if (JsonValue.Type != EJson::Object || !JsonValue.TryGetObject(Object) || !Object->IsValid()) return false;
 			FScriptMapHelper Helper(MapProperty, OutValue);

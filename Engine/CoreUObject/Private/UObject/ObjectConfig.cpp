@@ -19,12 +19,13 @@ namespace
 	{
 		const FString Key = P->GetName();
 		void* Value = P->ContainerPtrToValuePtr(Object);
-		if (FArrayProperty* ArrayProp = CastField<FArrayProperty>(P))
+		if (P->GetKind() == EPropertyKind::Array)
 		{
+			FArrayProperty* ArrayProp = static_cast<FArrayProperty*>(P);
 			TArray<FString> Lines;
 			if (GConfig->GetArray(*Section, *Key, Lines, File) == 0) return;
 			// One line "(a,b)" holds the whole array; otherwise one element per line.
-			if (Lines.Num() == 1 && Lines[0].StartsWith(TEXT("(")) && !CastField<FStructProperty>(ArrayProp->Inner))
+			if (Lines.Num() == 1 && Lines[0].StartsWith(TEXT("(")) && ArrayProp->Inner->GetKind() != EPropertyKind::Struct)
 			{
 				if (!ArrayProp->ImportText(*Lines[0], Value, PPF_ConfigOnly, Object))
 					UE_LOG(LogConfig, Warning, TEXT("%s: bad value for %s in [%s] skipped"), *File, *Key, *Section);
@@ -91,8 +92,9 @@ void UObject::SaveConfig(EPropertyFlags Flags, const TCHAR* Filename)
 		const UClass* SectionClass = P->HasAnyPropertyFlags(CPF_GlobalConfig) && P->GetOwnerClass() ? P->GetOwnerClass() : Class;
 		const FString Section = SectionOf(SectionClass);
 		const void* Value = P->ContainerPtrToValuePtr(this);
-		if (FArrayProperty* ArrayProp = CastField<FArrayProperty>(P))
+		if (P->GetKind() == EPropertyKind::Array)
 		{
+			const FArrayProperty* ArrayProp = static_cast<const FArrayProperty*>(P);
 			FScriptArrayHelper Helper(ArrayProp, Value);
 			TArray<FString> Lines;
 			for (int32 i = 0; i < Helper.Num(); ++i)

@@ -74,89 +74,70 @@ namespace
 	{
 		auto Plan = std::make_unique<FTagPlan>();
 		Plan->Property = P;
-		auto Is = [P]<typename T>(T*) { return dynamic_cast<const T*>(P) != nullptr; };
 		auto Numeric = [&](ETagKind Kind) {
 			Plan->Kind = Kind;
 			Plan->MinBytes = P->GetElementSize();
 			Plan->FixedSize = P->GetElementSize();
 		};
-		if (Is((FBoolProperty*)nullptr))
-			Numeric(ETagKind::Bool);
-		else if (const FByteProperty* ByteProp = dynamic_cast<const FByteProperty*>(P))
+		switch (P->GetKind())
 		{
-			Numeric(ByteProp->Enum ? ETagKind::Enum : ETagKind::Byte);
-			if (ByteProp->Enum) Plan->TypeName = ByteProp->Enum->GetFName();
+		case EPropertyKind::Bool: Numeric(ETagKind::Bool); break;
+		case EPropertyKind::Int8: Numeric(ETagKind::Int8); break;
+		case EPropertyKind::Int16: Numeric(ETagKind::Int16); break;
+		case EPropertyKind::Int: Numeric(ETagKind::Int); break;
+		case EPropertyKind::Int64: Numeric(ETagKind::Int64); break;
+		case EPropertyKind::UInt16: Numeric(ETagKind::UInt16); break;
+		case EPropertyKind::UInt32: Numeric(ETagKind::UInt32); break;
+		case EPropertyKind::UInt64: Numeric(ETagKind::UInt64); break;
+		case EPropertyKind::Float: Numeric(ETagKind::Float); break;
+		case EPropertyKind::Double: Numeric(ETagKind::Double); break;
+		case EPropertyKind::Byte:
+		{
+			const UEnum* Enum = static_cast<const FByteProperty*>(P)->Enum;
+			Numeric(Enum ? ETagKind::Enum : ETagKind::Byte);
+			if (Enum) Plan->TypeName = Enum->GetFName();
+			break;
 		}
-		else if (Is((FInt8Property*)nullptr))
-			Numeric(ETagKind::Int8);
-		else if (Is((FInt16Property*)nullptr))
-			Numeric(ETagKind::Int16);
-		else if (Is((FIntProperty*)nullptr))
-			Numeric(ETagKind::Int);
-		else if (Is((FInt64Property*)nullptr))
-			Numeric(ETagKind::Int64);
-		else if (Is((FUInt16Property*)nullptr))
-			Numeric(ETagKind::UInt16);
-		else if (Is((FUInt32Property*)nullptr))
-			Numeric(ETagKind::UInt32);
-		else if (Is((FUInt64Property*)nullptr))
-			Numeric(ETagKind::UInt64);
-		else if (Is((FFloatProperty*)nullptr))
-			Numeric(ETagKind::Float);
-		else if (Is((FDoubleProperty*)nullptr))
-			Numeric(ETagKind::Double);
-		else if (const FEnumProperty* EnumProp = dynamic_cast<const FEnumProperty*>(P))
+		case EPropertyKind::Enum:
 		{
+			const UEnum* Enum = static_cast<const FEnumProperty*>(P)->GetEnum();
 			Numeric(ETagKind::Enum);
-			Plan->TypeName = EnumProp->GetEnum() ? EnumProp->GetEnum()->GetFName() : FName();
+			Plan->TypeName = Enum ? Enum->GetFName() : FName();
+			break;
 		}
-		else if (Is((FStrProperty*)nullptr))
-			Plan->Kind = ETagKind::Str, Plan->MinBytes = 4;
-		else if (Is((FNameProperty*)nullptr))
-			Plan->Kind = ETagKind::Name;
-		else if (Is((FTextProperty*)nullptr))
-			Plan->Kind = ETagKind::Text, Plan->MinBytes = 4;
-		else if (Is((FClassProperty*)nullptr))
-			Plan->Kind = ETagKind::Class;
-		else if (Is((FObjectProperty*)nullptr))
-			Plan->Kind = ETagKind::Object;
-		else if (Is((FWeakObjectProperty*)nullptr))
-			Plan->Kind = ETagKind::WeakObject;
-		else if (Is((FSoftClassProperty*)nullptr))
-			Plan->Kind = ETagKind::SoftClass, Plan->MinBytes = 4;
-		else if (Is((FSoftObjectProperty*)nullptr))
-			Plan->Kind = ETagKind::SoftObject, Plan->MinBytes = 4;
-		else if (Is((FInterfaceProperty*)nullptr))
-			Plan->Kind = ETagKind::Interface;
-		else if (const FStructProperty* StructProp = dynamic_cast<const FStructProperty*>(P))
+		case EPropertyKind::Str: Plan->Kind = ETagKind::Str, Plan->MinBytes = 4; break;
+		case EPropertyKind::Name: Plan->Kind = ETagKind::Name; break;
+		case EPropertyKind::Text: Plan->Kind = ETagKind::Text, Plan->MinBytes = 4; break;
+		case EPropertyKind::Object: Plan->Kind = ETagKind::Object; break;
+		case EPropertyKind::Class: Plan->Kind = ETagKind::Class; break;
+		case EPropertyKind::WeakObject: Plan->Kind = ETagKind::WeakObject; break;
+		case EPropertyKind::SoftObject: Plan->Kind = ETagKind::SoftObject, Plan->MinBytes = 4; break;
+		case EPropertyKind::SoftClass: Plan->Kind = ETagKind::SoftClass, Plan->MinBytes = 4; break;
+		case EPropertyKind::Interface: Plan->Kind = ETagKind::Interface; break;
+		case EPropertyKind::Struct:
 		{
+			const UScriptStruct* Struct = static_cast<const FStructProperty*>(P)->Struct;
 			Plan->Kind = ETagKind::Struct;
-			Plan->Struct = StructProp->Struct;
-			Plan->TypeName = StructProp->Struct ? StructProp->Struct->GetFName() : FName();
+			Plan->Struct = Struct;
+			Plan->TypeName = Struct ? Struct->GetFName() : FName();
+			break;
 		}
-		else if (const FArrayProperty* ArrayProp = dynamic_cast<const FArrayProperty*>(P))
-		{
-			Plan->Kind = ETagKind::Array;
-			Plan->MinBytes = 4;
-			Plan->Inner = MakePlan(ArrayProp->Inner);
+		case EPropertyKind::Array:
+			Plan->Kind = ETagKind::Array, Plan->MinBytes = 4;
+			Plan->Inner = MakePlan(static_cast<const FArrayProperty*>(P)->Inner);
+			break;
+		case EPropertyKind::Set:
+			Plan->Kind = ETagKind::Set, Plan->MinBytes = 4;
+			Plan->Inner = MakePlan(static_cast<const FSetProperty*>(P)->ElementProp);
+			break;
+		case EPropertyKind::Map:
+			Plan->Kind = ETagKind::Map, Plan->MinBytes = 4;
+			Plan->Inner = MakePlan(static_cast<const FMapProperty*>(P)->KeyProp);
+			Plan->Value = MakePlan(static_cast<const FMapProperty*>(P)->ValueProp);
+			break;
+		case EPropertyKind::Delegate: Plan->Kind = ETagKind::Delegate; break;
+		case EPropertyKind::MulticastDelegate: Plan->Kind = ETagKind::MulticastDelegate, Plan->MinBytes = 4; break;
 		}
-		else if (const FSetProperty* SetProp = dynamic_cast<const FSetProperty*>(P))
-		{
-			Plan->Kind = ETagKind::Set;
-			Plan->MinBytes = 4;
-			Plan->Inner = MakePlan(SetProp->ElementProp);
-		}
-		else if (const FMapProperty* MapProp = dynamic_cast<const FMapProperty*>(P))
-		{
-			Plan->Kind = ETagKind::Map;
-			Plan->MinBytes = 4;
-			Plan->Inner = MakePlan(MapProp->KeyProp);
-			Plan->Value = MakePlan(MapProp->ValueProp);
-		}
-		else if (Is((FDelegateProperty*)nullptr))
-			Plan->Kind = ETagKind::Delegate;
-		else if (Is((FMulticastDelegateProperty*)nullptr))
-			Plan->Kind = ETagKind::MulticastDelegate, Plan->MinBytes = 4;
 		// A container of a kind without a form has no form either.
 		if ((Plan->Inner && Plan->Inner->Kind == ETagKind::None) || (Plan->Value && Plan->Value->Kind == ETagKind::None)) Plan->Kind = ETagKind::None;
 		if (Plan->Kind == ETagKind::Struct && !Plan->Struct) Plan->Kind = ETagKind::None;

@@ -123,6 +123,41 @@ namespace
 
 // --- FProperty -------------------------------------------------------------------
 
+const TCHAR* LexToString(EPropertyKind Kind)
+{
+	switch (Kind)
+	{
+	case EPropertyKind::Bool: return TEXT("Bool");
+	case EPropertyKind::Int8: return TEXT("Int8");
+	case EPropertyKind::Int16: return TEXT("Int16");
+	case EPropertyKind::Int: return TEXT("Int");
+	case EPropertyKind::Int64: return TEXT("Int64");
+	case EPropertyKind::Byte: return TEXT("Byte");
+	case EPropertyKind::UInt16: return TEXT("UInt16");
+	case EPropertyKind::UInt32: return TEXT("UInt32");
+	case EPropertyKind::UInt64: return TEXT("UInt64");
+	case EPropertyKind::Float: return TEXT("Float");
+	case EPropertyKind::Double: return TEXT("Double");
+	case EPropertyKind::Enum: return TEXT("Enum");
+	case EPropertyKind::Str: return TEXT("Str");
+	case EPropertyKind::Name: return TEXT("Name");
+	case EPropertyKind::Text: return TEXT("Text");
+	case EPropertyKind::Object: return TEXT("Object");
+	case EPropertyKind::Class: return TEXT("Class");
+	case EPropertyKind::WeakObject: return TEXT("WeakObject");
+	case EPropertyKind::SoftObject: return TEXT("SoftObject");
+	case EPropertyKind::SoftClass: return TEXT("SoftClass");
+	case EPropertyKind::Interface: return TEXT("Interface");
+	case EPropertyKind::Struct: return TEXT("Struct");
+	case EPropertyKind::Array: return TEXT("Array");
+	case EPropertyKind::Set: return TEXT("Set");
+	case EPropertyKind::Map: return TEXT("Map");
+	case EPropertyKind::Delegate: return TEXT("Delegate");
+	case EPropertyKind::MulticastDelegate: return TEXT("MulticastDelegate");
+	}
+	return TEXT("Unknown");
+}
+
 UClass* FProperty::GetOwnerClass() const
 {
 	return Owner && Owner->GetClass() && Owner->IsA(UClass::StaticClass()) ? static_cast<UClass*>(Owner) : nullptr;
@@ -363,7 +398,7 @@ void FBoolProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 // --- Enum ----------------------------------------------------------------------------
 
 FEnumProperty::FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UEnum* InEnum, FNumericProperty* InUnderlying)
-	: FProperty(InName, InOffset, InUnderlying->GetElementSize(), InUnderlying->GetMinAlignment(), InFlags), Enum(InEnum), UnderlyingProp(InUnderlying)
+	: FProperty(EPropertyKind::Enum, InName, InOffset, InUnderlying->GetElementSize(), InUnderlying->GetMinAlignment(), InFlags), Enum(InEnum), UnderlyingProp(InUnderlying)
 {
 }
 
@@ -533,7 +568,7 @@ void FObjectProperty::CollectReferences(void* Value, FReferenceCollector& Collec
 }
 
 FClassProperty::FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InMetaClass)
-	: FObjectProperty(InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
+	: FObjectProperty(EPropertyKind::Class, InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
 {
 }
 
@@ -564,7 +599,7 @@ const TCHAR* FClassProperty::ImportText(const TCHAR* Buffer, void* Value, int32 
 }
 
 FWeakObjectProperty::FWeakObjectProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
-	: FObjectPropertyBase(InName, InOffset, sizeof(FWeakObjectPtr), alignof(FWeakObjectPtr), InFlags, InClass)
+	: FObjectPropertyBase(EPropertyKind::WeakObject, InName, InOffset, sizeof(FWeakObjectPtr), alignof(FWeakObjectPtr), InFlags, InClass)
 {
 }
 FString FWeakObjectProperty::GetCPPType() const { return FString::Printf(TEXT("TWeakObjectPtr<%s>"), *PropertyClass->CppName); }
@@ -578,7 +613,12 @@ UObject* FWeakObjectProperty::GetObjectPropertyValue(const void* Value) const { 
 void FWeakObjectProperty::SetObjectPropertyValue(void* Value, UObject* Object) const { *static_cast<FWeakObjectPtr*>(Value) = Object; }
 
 FSoftObjectProperty::FSoftObjectProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
-	: FObjectPropertyBase(InName, InOffset, sizeof(FSoftObjectPtr), alignof(FSoftObjectPtr), InFlags, InClass)
+	: FSoftObjectProperty(EPropertyKind::SoftObject, InName, InOffset, InFlags, InClass)
+{
+}
+
+FSoftObjectProperty::FSoftObjectProperty(EPropertyKind InKind, FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
+	: FObjectPropertyBase(InKind, InName, InOffset, sizeof(FSoftObjectPtr), alignof(FSoftObjectPtr), InFlags, InClass)
 {
 }
 FString FSoftObjectProperty::GetCPPType() const { return FString::Printf(TEXT("TSoftObjectPtr<%s>"), *PropertyClass->CppName); }
@@ -618,13 +658,13 @@ void FSoftObjectProperty::SerializeItem(FArchive& Ar, void* Value, const void*) 
 }
 
 FSoftClassProperty::FSoftClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InMetaClass)
-	: FSoftObjectProperty(InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
+	: FSoftObjectProperty(EPropertyKind::SoftClass, InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
 {
 }
 FString FSoftClassProperty::GetCPPType() const { return FString::Printf(TEXT("TSoftClassPtr<%s>"), *MetaClass->CppName); }
 
 FInterfaceProperty::FInterfaceProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InInterfaceClass)
-	: FProperty(InName, InOffset, sizeof(FScriptInterface), alignof(FScriptInterface), InFlags), InterfaceClass(InInterfaceClass)
+	: FProperty(EPropertyKind::Interface, InName, InOffset, sizeof(FScriptInterface), alignof(FScriptInterface), InFlags), InterfaceClass(InInterfaceClass)
 {
 }
 FString FInterfaceProperty::GetCPPType() const { return FString::Printf(TEXT("TScriptInterface<I%s>"), *InterfaceClass->GetName()); }
@@ -745,7 +785,7 @@ namespace
 
 FArrayProperty::FArrayProperty(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, FProperty* InInner,
 							   FContainerOps InOps, void (*InConstruct)(void*), void (*InDestruct)(void*), void (*InCopy)(void*, const void*))
-	: FProperty(InName, InOffset, InSize, InAlign, InFlags), Inner(InInner), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
+	: FProperty(EPropertyKind::Array, InName, InOffset, InSize, InAlign, InFlags), Inner(InInner), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
 {
 }
 FArrayProperty::~FArrayProperty() { delete Inner; }
@@ -805,7 +845,7 @@ void FArrayProperty::CollectReferences(void* Value, FReferenceCollector& Collect
 
 FSetProperty::FSetProperty(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, FProperty* InElement, FContainerOps InOps,
 						   void (*InConstruct)(void*), void (*InDestruct)(void*), void (*InCopy)(void*, const void*))
-	: FProperty(InName, InOffset, InSize, InAlign, InFlags), ElementProp(InElement), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
+	: FProperty(EPropertyKind::Set, InName, InOffset, InSize, InAlign, InFlags), ElementProp(InElement), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
 {
 }
 FSetProperty::~FSetProperty() { delete ElementProp; }
@@ -866,8 +906,9 @@ void FSetProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 	FScriptSetHelper Helper(this, Value);
 	for (int32 i = 0; i < Helper.Num(); ++i)
 	{
-		if (const FObjectProperty* ObjectProp = CastField<FObjectProperty>(ElementProp))
+		if (ElementProp->GetKind() == EPropertyKind::Object || ElementProp->GetKind() == EPropertyKind::Class)
 		{
+			const FObjectProperty* ObjectProp = static_cast<const FObjectProperty*>(ElementProp);
 			UObject* Object = ObjectProp->GetObjectPropertyValue(Helper.GetElementPtr(i));
 			Collector.AddReferencedObject(Object, nullptr);
 		}
@@ -880,7 +921,7 @@ void FSetProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 
 FMapProperty::FMapProperty(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, FProperty* InKey, FProperty* InValue,
 						   FContainerOps InOps, void (*InConstruct)(void*), void (*InDestruct)(void*), void (*InCopy)(void*, const void*))
-	: FProperty(InName, InOffset, InSize, InAlign, InFlags), KeyProp(InKey), ValueProp(InValue), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
+	: FProperty(EPropertyKind::Map, InName, InOffset, InSize, InAlign, InFlags), KeyProp(InKey), ValueProp(InValue), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
 {
 }
 FMapProperty::~FMapProperty()
@@ -1004,8 +1045,9 @@ void FMapProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 		if (KeyProp->ContainsObjectReference())
 		{
 			// Keys are hashed: report without clearing.
-			if (const FObjectProperty* ObjectKey = CastField<FObjectProperty>(KeyProp))
+			if (KeyProp->GetKind() == EPropertyKind::Object || KeyProp->GetKind() == EPropertyKind::Class)
 			{
+				const FObjectProperty* ObjectKey = static_cast<const FObjectProperty*>(KeyProp);
 				UObject* Object = ObjectKey->GetObjectPropertyValue(Helper.GetKeyPtr(i));
 				Collector.AddReferencedObject(Object, nullptr);
 			}
@@ -1017,7 +1059,7 @@ void FMapProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 // --- Delegates -------------------------------------------------------------------------------
 
 FDelegateProperty::FDelegateProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UFunction* InSignature)
-	: FProperty(InName, InOffset, sizeof(FScriptDelegate), alignof(FScriptDelegate), InFlags), SignatureFunction(InSignature)
+	: FProperty(EPropertyKind::Delegate, InName, InOffset, sizeof(FScriptDelegate), alignof(FScriptDelegate), InFlags), SignatureFunction(InSignature)
 {
 }
 void FDelegateProperty::InitializeValue(void* Value) const { new (Value) FScriptDelegate(); }
@@ -1065,7 +1107,7 @@ void FDelegateProperty::SerializeItem(FArchive& Ar, void* Value, const void*) co
 }
 
 FMulticastDelegateProperty::FMulticastDelegateProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UFunction* InSignature)
-	: FProperty(InName, InOffset, sizeof(FMulticastScriptDelegate), alignof(FMulticastScriptDelegate), InFlags), SignatureFunction(InSignature)
+	: FProperty(EPropertyKind::MulticastDelegate, InName, InOffset, sizeof(FMulticastScriptDelegate), alignof(FMulticastScriptDelegate), InFlags), SignatureFunction(InSignature)
 {
 }
 void FMulticastDelegateProperty::InitializeValue(void* Value) const { new (Value) FMulticastScriptDelegate(); }
