@@ -108,7 +108,7 @@ namespace
 	bool SaveCompressed(const FString& FileName, const TRecord& Record)
 	{
 		TArray<uint8> Compressed;
-		if (!FWendlowSaveFileForms::Compress(FWendlowSaveFileForms::ToPlainBytes(Record), Compressed)) return false;
+		if (!FWendlowSaveFileForms::ToCompressedBytes(Record, Compressed)) return false;
 		return WriteFile(Compressed, FileName);
 	}
 
