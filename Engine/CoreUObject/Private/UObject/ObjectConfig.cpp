@@ -81,6 +81,24 @@ void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* Filename)
 	}
 }
 
+bool UObject::LoadConfigProperties(const TCHAR* Section, std::initializer_list<const TCHAR*> PropertyNames, const FString& Filename)
+{
+	bool bAllFound = true;
+	const FString SectionName(Section);
+	for (const TCHAR* Name : PropertyNames)
+	{
+		FProperty* P = GetClass()->FindPropertyByName(FName(Name));
+		if (!P)
+		{
+			UE_LOG(LogConfig, Error, TEXT("%s has no property %s to read from [%s]"), *GetClass()->GetName(), Name, Section);
+			bAllFound = false;
+			continue;
+		}
+		LoadProperty(this, P, SectionName, Filename);
+	}
+	return bAllFound;
+}
+
 void UObject::SaveConfig(EPropertyFlags Flags, const TCHAR* Filename)
 {
 	UClass* Class = GetClass();
