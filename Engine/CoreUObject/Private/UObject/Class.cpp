@@ -116,7 +116,6 @@ namespace QLX::Private
 		if (SuperClass)
 		{
 			Class->ClassFlags |= SuperClass->ClassFlags & (CLASS_Config | CLASS_Transient | CLASS_DefaultConfig | CLASS_GlobalUserConfig);
-			Class->ClassWithin = SuperClass->ClassWithin;
 		}
 		if (!Class->ClassConfigName.IsNone()) Class->ClassFlags |= CLASS_Config;
 		Class->SetPropertiesSize(Size, Alignment);
@@ -426,12 +425,12 @@ bool UScriptStruct::CompareScriptStruct(const void* A, const void* B, uint32 Por
 	return true;
 }
 
-bool UScriptStruct::NetSerializeItem(FArchive& Ar, UPackageMap* Map, void* Data) const
+bool UScriptStruct::NetSerializeItem(FArchive& Ar, void* Data) const
 {
 	if (HasNetSerializer())
 	{
 		bool bSuccess = true;
-		CppStructOps->NetSerialize(Ar, Map, bSuccess, Data);
+		CppStructOps->NetSerialize(Ar, bSuccess, Data);
 		if (!bSuccess) Ar.SetError();
 	}
 	else

@@ -559,13 +559,16 @@ namespace QLX
 	namespace Private
 	{
 		template <typename T>
-		concept HasNetSerialize = requires(T& Value, FArchive& Ar, UPackageMap* Map, bool& bOutSuccess) {
-			{ Value.NetSerialize(Ar, Map, bOutSuccess) } -> std::same_as<bool>;
+		concept HasNetSerialize = requires(T& Value, FArchive& Ar, bool& bOutSuccess) {
+			{ Value.NetSerialize(Ar, bOutSuccess) } -> std::same_as<bool>;
 		};
 
 		template <typename T>
 		struct TCppStructOps final : ICppStructOps
 		{
+			// A serializer of another form would be passed over without a word.
+			static_assert(!requires(T& Value, FArchive& Ar, bool& bOutSuccess) { Value.NetSerialize(Ar, nullptr, bOutSuccess); },
+						  "NetSerialize takes (FArchive& Ar, bool& bOutSuccess)");
 			TCppStructOps()
 			{
 				Size = sizeof(T);
@@ -583,13 +586,13 @@ namespace QLX
 					return false;
 			}
 			bool HasNetSerializer() const override { return HasNetSerialize<T>; }
-			bool NetSerialize(FArchive& Ar, UPackageMap* Map, bool& bOutSuccess, void* Data) const override
+			bool NetSerialize(FArchive& Ar, bool& bOutSuccess, void* Data) const override
 			{
 				if constexpr (HasNetSerialize<T>)
-					return static_cast<T*>(Data)->NetSerialize(Ar, Map, bOutSuccess);
+					return static_cast<T*>(Data)->NetSerialize(Ar, bOutSuccess);
 				else
 				{
-					(void)Ar, (void)Map, (void)Data;
+					(void)Ar, (void)Data;
 					bOutSuccess = false;
 					return false;
 				}

@@ -76,7 +76,6 @@ public:
 	EPropertyKind GetKind() const { return KindPrivate; }
 	FName GetFName() const { return NamePrivate; }
 	FString GetName() const { return NamePrivate.ToString(); }
-	FString GetAuthoredName() const { return GetName(); }
 	int32 GetOffset_ForInternal() const { return Offset_Internal; }
 	void SetOffset_Internal(int32 InOffset) { Offset_Internal = InOffset; }
 	int32 GetSize() const { return ElementSize * ArrayDim; }
@@ -132,7 +131,6 @@ public:
 	{
 		CopyCompleteValue(ContainerPtrToValuePtr(Dest), ContainerPtrToValuePtr(Src));
 	}
-	void CopySingleValue(void* Dest, const void* Src) const { CopyCompleteValue(Dest, Src); }
 	bool Identical_InContainer(const void* A, const void* B, uint32 PortFlags = 0) const
 	{
 		return Identical(ContainerPtrToValuePtr(A), B ? ContainerPtrToValuePtr(B) : nullptr, PortFlags);
@@ -151,7 +149,6 @@ public:
 	ELifetimeCondition RepCondition = COND_None;
 	ELifetimeRepNotifyCondition RepNotifyCondition = REPNOTIFY_OnChanged;
 	FName RepNotifyFunc;
-	int32 RepIndex = INDEX_NONE;
 	int32 ArrayDim = 1;
 
 protected:
@@ -395,7 +392,7 @@ public:
 	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override
 	{
 		if (Ar.IsNetArchive())
-			Struct->NetSerializeItem(Ar, nullptr, Value);
+			Struct->NetSerializeItem(Ar, Value);
 		else
 			Struct->SerializeBin(Ar, Value);
 	}
