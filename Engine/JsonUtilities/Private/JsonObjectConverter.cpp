@@ -217,32 +217,6 @@ namespace
 		return *End == 0;
 	}
 
-	// Storage for one value of a property, initialised and destroyed by it.
-	class FScopedPropertyValue
-	{
-	public:
-		explicit FScopedPropertyValue(const FProperty* InProperty)
-			: Property(InProperty), Alignment(InProperty->GetMinAlignment() > 0 ? InProperty->GetMinAlignment() : 1)
-		{
-			const size_t Size = static_cast<size_t>(Property->GetSize() > 0 ? Property->GetSize() : 1);
-			Memory = ::operator new(Size, std::align_val_t(static_cast<size_t>(Alignment)));
-			Property->InitializeValue(Memory);
-		}
-		~FScopedPropertyValue()
-		{
-			Property->DestroyValue(Memory);
-			::operator delete(Memory, std::align_val_t(static_cast<size_t>(Alignment)));
-		}
-		FScopedPropertyValue(const FScopedPropertyValue&) = delete;
-		FScopedPropertyValue& operator=(const FScopedPropertyValue&) = delete;
-
-		void* Get() const { return Memory; }
-
-	private:
-		const FProperty* Property;
-		int32 Alignment;
-		void* Memory = nullptr;
-	};
 
 	// Map keys become member names: strings as they are, numbers and enums
 	// as their text, object references as their path. Other key kinds have
@@ -478,7 +452,7 @@ namespace
 			Helper.EmptyElements();
 			for (const TSharedPtr<FJsonValue>& Element : *Elements)
 			{
-				FScopedPropertyValue Temp(SetProperty->ElementProp);
+				const FScratchValue Temp(SetProperty->ElementProp);
 				if (!FJsonObjectConverter::JsonValueToUProperty(Element, SetProperty->ElementProp, Temp.Get(), CheckFlags, SkipFlags)) return false;
 				Helper.AddElement(Temp.Get());
 			}
@@ -493,11 +467,10 @@ namespace
 			Helper.EmptyValues();
 			for (const auto& Member : (*Object)->Values)
 			{
-				FScopedPropertyValue Key(MapProperty->KeyProp);
-				FScopedPropertyValue Value(MapProperty->ValueProp);
-				if (!TextToKey(MapProperty->KeyProp, Member.Key, Key.Get())) return false;
-				if (!FJsonObjectConverter::JsonValueToUProperty(Member.Value, MapProperty->ValueProp, Value.Get(), CheckFlags, SkipFlags)) return false;
-				Helper.AddPair(Key.Get(), Value.Get());
+				const FScratchValue Pair(FScratchValue::PairOf, MapProperty);
+				if (!TextToKey(MapProperty->KeyProp, Member.Key, Pair.GetKey())) return false;
+				if (!FJsonObjectConverter::JsonValueToUProperty(Member.Value, MapProperty->ValueProp, Pair.GetValue(), CheckFlags, SkipFlags)) return false;
+				Helper.AddPair(Pair.GetKey(), Pair.GetValue());
 			}
 			return true;
 		}

@@ -47,15 +47,12 @@ namespace
 		FString Text;
 		if (!GConfig->GetString(*Section, *Key, Text, File)) return;
 		// A value that does not parse leaves the default in place.
-		QLX::FScratchValue Scratch(P->GetSize());
-		void* Temp = Scratch.Get();
-		P->InitializeValue(Temp);
-		P->CopyCompleteValue(Temp, Value);
-		if (P->ImportText(*Text, Temp, PPF_ConfigOnly, Object))
-			P->CopyCompleteValue(Value, Temp);
+		const FScratchValue Temp(P);
+		P->CopyCompleteValue(Temp.Get(), Value);
+		if (P->ImportText(*Text, Temp.Get(), PPF_ConfigOnly, Object))
+			P->CopyCompleteValue(Value, Temp.Get());
 		else
 			UE_LOG(LogConfig, Warning, TEXT("%s: bad value \"%s\" for %s in [%s] skipped"), *File, *Text, *Key, *Section);
-		P->DestroyValue(Temp);
 	}
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 
 using namespace QLX::PropertyText;
@@ -156,6 +157,56 @@ const TCHAR* LexToString(EPropertyKind Kind)
 	case EPropertyKind::MulticastDelegate: return TEXT("MulticastDelegate");
 	}
 	return TEXT("Unknown");
+}
+
+FScratchValue::FScratchValue(const FProperty* InProperty) : First(InProperty)
+{
+	Allocate(InProperty->GetElementSize(), InProperty->GetMinAlignment());
+	Construct();
+}
+
+FScratchValue::FScratchValue(EPairOf, const FMapProperty* Map) : First(Map->KeyProp), Second(Map->ValueProp)
+{
+	const int32 Align = First->GetMinAlignment() > Second->GetMinAlignment() ? First->GetMinAlignment() : Second->GetMinAlignment();
+	Allocate(Second->GetOffset_ForInternal() + Second->GetSize(), Align);
+	Construct();
+}
+
+FScratchValue::~FScratchValue()
+{
+	Destruct();
+	if (HeapAlignment) ::operator delete(Memory, std::align_val_t(static_cast<size_t>(HeapAlignment)));
+}
+
+void FScratchValue::Reset()
+{
+	Destruct();
+	Construct();
+}
+
+void FScratchValue::Construct() const
+{
+	if (!Second) return First->InitializeValue(Memory);
+	First->InitializeValue_InContainer(Memory);
+	Second->InitializeValue_InContainer(Memory);
+}
+
+void FScratchValue::Destruct() const
+{
+	if (!Second) return First->DestroyValue(Memory);
+	First->DestroyValue_InContainer(Memory);
+	Second->DestroyValue_InContainer(Memory);
+}
+
+void FScratchValue::Allocate(int32 Size, int32 Align)
+{
+	if (Size <= InlineBytes && Align <= 16)
+	{
+		Memory = Inline;
+		return;
+	}
+	HeapAlignment = Align > 16 ? Align : 16;
+	Memory = ::operator new(static_cast<size_t>(Size > 0 ? Size : 1), std::align_val_t(static_cast<size_t>(HeapAlignment)));
 }
 
 UClass* FProperty::GetOwnerClass() const
@@ -504,12 +555,8 @@ bool FStructProperty::Identical(const void* A, const void* B, uint32 PortFlags) 
 	if (!B)
 	{
 		// Against a default-constructed value.
-		QLX::FScratchValue Temp(Struct->GetStructureSize());
-		void* Aligned = Temp.Get();
-		Struct->InitializeStruct(Aligned);
-		const bool bSame = Struct->CompareScriptStruct(A, Aligned, PortFlags);
-		Struct->DestroyStruct(Aligned);
-		return bSame;
+		const FScratchValue Default(this);
+		return Struct->CompareScriptStruct(A, Default.Get(), PortFlags);
 	}
 	return Struct->CompareScriptStruct(A, B, PortFlags);
 }
@@ -740,15 +787,12 @@ namespace
 		Buffer = SkipWhitespace(Buffer);
 		if (*Buffer != u'(') return nullptr;
 		Buffer = SkipWhitespace(Buffer + 1);
-		QLX::FScratchValue Scratch(Element->GetSize());
-		void* Temp = Scratch.Get();
 		while (*Buffer && *Buffer != u')')
 		{
-			Element->InitializeValue(Temp);
-			const TCHAR* Next = Element->ImportText(Buffer, Temp, PortFlags | PPF_Delimited, Owner, ErrorText);
-			if (Next) Add(Temp);
-			Element->DestroyValue(Temp);
+			const FScratchValue Temp(Element);
+			const TCHAR* Next = Element->ImportText(Buffer, Temp.Get(), PortFlags | PPF_Delimited, Owner, ErrorText);
 			if (!Next) return nullptr;
+			Add(Temp.Get());
 			Buffer = SkipWhitespace(Next);
 			if (*Buffer == u',') Buffer = SkipWhitespace(Buffer + 1);
 			else if (*Buffer != u')') return nullptr;
@@ -889,14 +933,12 @@ void FSetProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 	}
 	if (!ReadCount(Ar, Count)) return;
 	Helper.EmptyElements();
-	QLX::FScratchValue Scratch(ElementProp->GetSize());
-	void* Temp = Scratch.Get();
+	FScratchValue Temp(ElementProp);
 	for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 	{
-		ElementProp->InitializeValue(Temp);
-		ElementProp->SerializeItem(Ar, Temp);
-		if (!Ar.IsError()) Helper.AddElement(Temp);
-		ElementProp->DestroyValue(Temp);
+		if (i > 0) Temp.Reset();
+		ElementProp->SerializeItem(Ar, Temp.Get());
+		if (!Ar.IsError()) Helper.AddElement(Temp.Get());
 	}
 }
 
@@ -968,9 +1010,6 @@ const TCHAR* FMapProperty::ImportText(const TCHAR* Buffer, void* Value, int32 Po
 	Buffer = SkipWhitespace(Buffer);
 	if (*Buffer != u'(') return nullptr;
 	Buffer = SkipWhitespace(Buffer + 1);
-	const int32 PairSize = ValueProp->GetOffset_ForInternal() + ValueProp->GetSize();
-	QLX::FScratchValue Scratch(PairSize);
-	uint8* Pair = Scratch.Get();
 	auto Fail = [&]() -> const TCHAR* {
 		Helper.EmptyValues();
 		return nullptr;
@@ -979,24 +1018,21 @@ const TCHAR* FMapProperty::ImportText(const TCHAR* Buffer, void* Value, int32 Po
 	{
 		if (*Buffer != u'(') return Fail();
 		Buffer = SkipWhitespace(Buffer + 1);
-		KeyProp->InitializeValue_InContainer(Pair);
-		ValueProp->InitializeValue_InContainer(Pair);
-		const TCHAR* Next = KeyProp->ImportText(Buffer, KeyProp->ContainerPtrToValuePtr(Pair), PortFlags | PPF_Delimited, Owner, ErrorText);
+		const FScratchValue Pair(FScratchValue::PairOf, this);
+		const TCHAR* Next = KeyProp->ImportText(Buffer, Pair.GetKey(), PortFlags | PPF_Delimited, Owner, ErrorText);
 		if (Next)
 		{
 			Next = SkipWhitespace(Next);
-			Next = *Next == u',' ? ValueProp->ImportText(SkipWhitespace(Next + 1), ValueProp->ContainerPtrToValuePtr(Pair), PortFlags | PPF_Delimited, Owner, ErrorText) : nullptr;
+			Next = *Next == u',' ? ValueProp->ImportText(SkipWhitespace(Next + 1), Pair.GetValue(), PortFlags | PPF_Delimited, Owner, ErrorText) : nullptr;
 		}
 		if (Next)
 		{
 			Next = SkipWhitespace(Next);
 			if (*Next == u')')
-				Helper.AddPair(KeyProp->ContainerPtrToValuePtr(Pair), ValueProp->ContainerPtrToValuePtr(Pair));
+				Helper.AddPair(Pair.GetKey(), Pair.GetValue());
 			else
 				Next = nullptr;
 		}
-		KeyProp->DestroyValue_InContainer(Pair);
-		ValueProp->DestroyValue_InContainer(Pair);
 		if (!Next) return Fail();
 		Buffer = SkipWhitespace(Next + 1);
 		if (*Buffer == u',') Buffer = SkipWhitespace(Buffer + 1);
@@ -1022,18 +1058,13 @@ void FMapProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 	}
 	if (!ReadCount(Ar, Count)) return;
 	Helper.EmptyValues();
-	const int32 PairSize = ValueProp->GetOffset_ForInternal() + ValueProp->GetSize();
-	QLX::FScratchValue Scratch(PairSize);
-	uint8* Pair = Scratch.Get();
+	FScratchValue Pair(FScratchValue::PairOf, this);
 	for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 	{
-		KeyProp->InitializeValue_InContainer(Pair);
-		ValueProp->InitializeValue_InContainer(Pair);
-		KeyProp->SerializeItem(Ar, KeyProp->ContainerPtrToValuePtr(Pair));
-		ValueProp->SerializeItem(Ar, ValueProp->ContainerPtrToValuePtr(Pair));
-		if (!Ar.IsError()) Helper.AddPair(KeyProp->ContainerPtrToValuePtr(Pair), ValueProp->ContainerPtrToValuePtr(Pair));
-		KeyProp->DestroyValue_InContainer(Pair);
-		ValueProp->DestroyValue_InContainer(Pair);
+		if (i > 0) Pair.Reset();
+		KeyProp->SerializeItem(Ar, Pair.GetKey());
+		ValueProp->SerializeItem(Ar, Pair.GetValue());
+		if (!Ar.IsError()) Helper.AddPair(Pair.GetKey(), Pair.GetValue());
 	}
 }
 

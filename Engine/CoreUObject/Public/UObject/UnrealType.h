@@ -674,6 +674,42 @@ public:
 };
 using FMulticastInlineDelegateProperty = FMulticastDelegateProperty;
 
+// An owned value of a property, or a key-value pair of a map: storage of its
+// own (inline when small, aligned for any property type), initialised when
+// made and destroyed with it.
+class FScratchValue
+{
+public:
+	explicit FScratchValue(const FProperty* InProperty);
+	enum EPairOf
+	{
+		PairOf
+	};
+	// A pair laid out as the map holds it; GetKey and GetValue address its halves.
+	FScratchValue(EPairOf, const FMapProperty* Map);
+	~FScratchValue();
+	FScratchValue(const FScratchValue&) = delete;
+	FScratchValue& operator=(const FScratchValue&) = delete;
+
+	void* Get() const { return Memory; }
+	void* GetKey() const { return First->ContainerPtrToValuePtr(Memory); }
+	void* GetValue() const { return Second->ContainerPtrToValuePtr(Memory); }
+	// Destroys the value and makes a fresh one in the same storage.
+	void Reset();
+
+private:
+	void Allocate(int32 Size, int32 Align);
+	void Construct() const;
+	void Destruct() const;
+	static constexpr int32 InlineBytes = 256;
+	alignas(16) uint8 Inline[InlineBytes];
+	void* Memory = nullptr;
+	// The value, or the key of a pair; the value of a pair.
+	const FProperty* First;
+	const FProperty* Second = nullptr;
+	int32 HeapAlignment = 0;
+};
+
 // Generic access to container values.
 class FScriptArrayHelper
 {
