@@ -20,11 +20,26 @@
 //   IMPLEMENT_QLX_CLASS(AMyActor, TEXT("/Script/QLX"), CLASS_None, TEXT("Game"))
 //   {
 //       Builder.Property(QLX_MEMBER(Health), CPF_Edit | CPF_BlueprintVisible).Replicated(COND_OwnerOnly);
-//       Builder.Function<&ThisClass::Heal>(TEXT("Heal"), FUNC_BlueprintCallable, {TEXT("Amount")});
+//       QLX_FUNCTION(Heal, FUNC_BlueprintCallable, {TEXT("Amount")});
+//       QLX_FUNCTION_IMPL(ServerFire, FUNC_None, {TEXT("Target")}).Server();
 //   }
+//
+// Each macro names a member once and registers it under that name. A function
+// reflected under another name than its C++ one says both, with Builder.Function.
 
 // Name, offset and type of a member, for Builder.Property.
 #define QLX_MEMBER(Member) TEXT(#Member), static_cast<int32>(offsetof(ThisClass, Member)), &ThisClass::Member
+
+// A member function of the class: QLX_FUNCTION(Name, Flags, {parameter names}, return name).
+#define QLX_FUNCTION(Name, ...) Builder.Function<&ThisClass::Name>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+// A function whose body is Name_Implementation (remote calls, native events), registered as Name.
+#define QLX_FUNCTION_IMPL(Name, ...) Builder.Function<&ThisClass::Name##_Implementation>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+// In an interface's registration block: a function of its native class, or an
+// event whose default body is Interface::Name_Implementation.
+#define QLX_INTERFACE_FUNCTION(Interface, Name, ...) Builder.Function<&Interface::Name>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+#define QLX_INTERFACE_EVENT_IMPL(Interface, Name, ...) Builder.Function<&Interface::Name##_Implementation>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+// In an enum's registration block: one enumerator, by its name.
+#define QLX_ENUM_VALUE(Enumerator) Builder.Value(TEXT(#Enumerator), std::remove_reference_t<decltype(Builder)>::EnumType::Enumerator)
 
 namespace QLX
 {
@@ -552,6 +567,7 @@ namespace QLX
 	class TEnumBuilder
 	{
 	public:
+		using EnumType = E;
 		void Value(const TCHAR* Name, E InValue) { Entries.Add(TPair<FString, int64>(FString(Name), static_cast<int64>(InValue))); }
 		TArray<TPair<FString, int64>> Entries;
 	};
@@ -794,3 +810,31 @@ public:                                                                         
 #define DECLARE_INTERFACE_BODY(TInterface) \
 public:                                    \
 	using UClassType = TInterface;
+
+#define QLX_EXPAND_PARAMS(...) __VA_ARGS__
+
+// In an interface's native class body, an event from one declaration: its
+// return type, name, parenthesised parameters, then the parameter names:
+//
+//   QLX_INTERFACE_EVENT(bool, Accepts, (const FString& Who, int32 Level), Who, Level)
+//
+// makes the native stub Accepts, which is not to be called, and the caller
+// static Execute_Accepts(UObject* O, const FString& Who, int32 Level), which runs
+// the object's implementation. Both fail alike: a direct call of the stub, a
+// null object or one whose class does not implement the interface logs an
+// error and answers the return type's default.
+#define QLX_INTERFACE_EVENT(ReturnType, Name, Params, ...)                                                   \
+	ReturnType Name(QLX_EXPAND_PARAMS Params)                                                              \
+	{                                                                                                      \
+		__VA_OPT__(::QLX::Private::IgnoreArguments(__VA_ARGS__);)                                          \
+		return ::QLX::InterfaceEventCalledDirectly<ReturnType>(UClassType::StaticClass(), TEXT(#Name));    \
+	}                                                                                                      \
+	QLX_INTERFACE_CALLER(ReturnType, Name, Params __VA_OPT__(, ) __VA_ARGS__)
+
+// The Execute_ caller alone, for an interface function with a native body of its own.
+#define QLX_INTERFACE_CALLER(ReturnType, Name, Params, ...)                                                                      \
+	static ReturnType Execute_##Name(UObject* O __VA_OPT__(, ) QLX_EXPAND_PARAMS Params)                                       \
+	{                                                                                                                          \
+		static const FName FunctionName(TEXT(#Name));                                                                          \
+		return ::QLX::ExecuteInterface<ReturnType>(O, UClassType::StaticClass(), FunctionName __VA_OPT__(, ) __VA_ARGS__);      \
+	}
