@@ -382,3 +382,14 @@ TEST(Reflection, InterfacesPreferTheOverrideAndRefuseOthers)
 	TScriptInterface<ITestGreeter> Empty(Stranger);
 	EXPECT_EQ(Empty.GetInterface(), nullptr);
 }
+
+// A member offset that does not lie wholly inside the type stops registration.
+TEST(ReflectionDeathTest, AMemberOutsideItsTypeStopsRegistration)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	QLX::TStructBuilder<FTestInner> Builder(FTestInner::StaticStruct());
+	const int32 Size = static_cast<int32>(sizeof(FTestInner));
+	EXPECT_DEATH(Builder.Property(TEXT("A"), Size - 3, &FTestInner::A), "a registered member lies outside its type");
+	EXPECT_DEATH(Builder.Property(TEXT("A"), -1, &FTestInner::A), "a registered member lies outside its type");
+	EXPECT_DEATH(Builder.Property(TEXT("Label"), Size, &FTestInner::Label), "a registered member lies outside its type");
+}

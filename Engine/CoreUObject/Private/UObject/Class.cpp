@@ -2,6 +2,7 @@
 #include "PropertyText.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -149,6 +150,14 @@ namespace QLX::Private
 		Enum->CppType = FString(CppName);
 		Enum->SetEnums(Entries);
 		return Enum;
+	}
+
+	void MemberOutsideType(const UStruct* Owner, const TCHAR* Name, int32 Offset, int32 Size, int32 TypeSize)
+	{
+		UE_LOG(LogUObject, Error, TEXT("%s: member %s at offset %d (%d bytes) lies outside the type (%d bytes)"), Owner ? *Owner->GetName() : TEXT("None"), Name,
+			   Offset, Size, TypeSize);
+		checkf(false, "a registered member lies outside its type");
+		std::abort();
 	}
 
 	UFunction* NewFunctionObject(UStruct* Owner, const TCHAR* Name, EFunctionFlags Flags)

@@ -417,6 +417,8 @@ namespace QLX
 		};
 
 		UFunction* NewFunctionObject(UStruct* Owner, const TCHAR* Name, EFunctionFlags Flags);
+		// A registration error: logs the member and stops.
+		[[noreturn]] void MemberOutsideType(const UStruct* Owner, const TCHAR* Name, int32 Offset, int32 Size, int32 TypeSize);
 		void FinishFunction(UFunction* Function);
 		void AddInterfaceToClass(UClass* Class, UClass* InterfaceClass, int32 Offset);
 	}
@@ -476,6 +478,10 @@ namespace QLX
 		template <typename M, typename C>
 		FPropertyBuilder Property(const TCHAR* Name, int32 Offset, M C::*, EPropertyFlags Flags = CPF_None)
 		{
+			static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "the member must belong to the type being registered");
+			// A member lies wholly inside its type: a wrong offset would read and write beside it.
+			if (Offset < 0 || static_cast<size_t>(Offset) + sizeof(M) > sizeof(T))
+				Private::MemberOutsideType(Target, Name, Offset, static_cast<int32>(sizeof(M)), static_cast<int32>(sizeof(T)));
 			FProperty* P = CreateProperty<std::remove_cv_t<M>>(FName(Name), Offset, Flags);
 			Target->AddProperty(P);
 			return FPropertyBuilder(P);
