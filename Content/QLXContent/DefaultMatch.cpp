@@ -26,15 +26,10 @@ void ADefaultMatchGameMode::InitGame(const FString& MapName, const FString& Opti
 
 void ADefaultMatchGameMode::ApplyAdmissionSettings()
 {
-	const TCHAR* Section = TEXT("/Script/QLXContent.DefaultMatchGameMode");
-	GConfig->GetBool(Section, TEXT("RequiresPassword"), RequiresPassword, GGameIni);
-	GConfig->GetString(Section, TEXT("ServerPassword"), ServerPassword, GGameIni);
-	GConfig->GetBool(Section, TEXT("AllowConnections"), AllowConnections, GGameIni);
-	GConfig->GetBool(Section, TEXT("UseLocalIPList"), UseLocalIPList, GGameIni);
-	GConfig->GetBool(Section, TEXT("UseGlobalIPList"), UseGlobalIPList, GGameIni);
-	TArray<FString> List;
-	if (GConfig->GetArray(Section, TEXT("LocalBlockedIPAddresses"), List, GGameIni) > 0) LocalBlockedIPAddresses = List;
-	if (GConfig->GetArray(Section, TEXT("GlobalBlockedIPAddresses"), List, GGameIni) > 0) GlobalBlockedIPAddresses = List;
+	LoadConfigProperties(TEXT("/Script/QLXContent.DefaultMatchGameMode"),
+						 {TEXT("RequiresPassword"), TEXT("ServerPassword"), TEXT("AllowConnections"), TEXT("UseLocalIPList"), TEXT("UseGlobalIPList"),
+						  TEXT("LocalBlockedIPAddresses"), TEXT("GlobalBlockedIPAddresses")},
+						 GGameIni);
 }
 
 namespace QLX::Content

@@ -5,8 +5,8 @@
 
 IMPLEMENT_QLX_CLASS(ULoggingBlueprintFunctionLibrary, QLX_PACKAGE, CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::LogMessage>(TEXT("LogMessage"), FUNC_BlueprintCallable | FUNC_Public,
-											 {TEXT("WorldContextObject"), TEXT("Message"), TEXT("QlxLogLevel"), TEXT("QlxLogCategory"), TEXT("ForceLog")});
+	QLX_FUNCTION(LogMessage, FUNC_BlueprintCallable | FUNC_Public,
+				 {TEXT("WorldContextObject"), TEXT("Message"), TEXT("QlxLogLevel"), TEXT("QlxLogCategory"), TEXT("ForceLog")});
 }
 
 namespace

@@ -6,21 +6,21 @@
 
 IMPLEMENT_QLX_ENUM(EQlxLogLevel, QLX_PACKAGE)
 {
-	Builder.Value(TEXT("Debug"), EQlxLogLevel::Debug);
-	Builder.Value(TEXT("Info"), EQlxLogLevel::Info);
-	Builder.Value(TEXT("Warn"), EQlxLogLevel::Warn);
-	Builder.Value(TEXT("Error"), EQlxLogLevel::Error);
-	Builder.Value(TEXT("Fatal"), EQlxLogLevel::Fatal);
+	QLX_ENUM_VALUE(Debug);
+	QLX_ENUM_VALUE(Info);
+	QLX_ENUM_VALUE(Warn);
+	QLX_ENUM_VALUE(Error);
+	QLX_ENUM_VALUE(Fatal);
 }
 
 IMPLEMENT_QLX_ENUM(EQlxLogCategory, QLX_PACKAGE)
 {
-	Builder.Value(TEXT("Global"), EQlxLogCategory::Global);
-	Builder.Value(TEXT("Character"), EQlxLogCategory::Character);
-	Builder.Value(TEXT("Clashing"), EQlxLogCategory::Clashing);
-	Builder.Value(TEXT("UserInterface"), EQlxLogCategory::UserInterface);
-	Builder.Value(TEXT("AssetManagement"), EQlxLogCategory::AssetManagement);
-	Builder.Value(TEXT("Matchmaking"), EQlxLogCategory::Matchmaking);
+	QLX_ENUM_VALUE(Global);
+	QLX_ENUM_VALUE(Character);
+	QLX_ENUM_VALUE(Clashing);
+	QLX_ENUM_VALUE(UserInterface);
+	QLX_ENUM_VALUE(AssetManagement);
+	QLX_ENUM_VALUE(Matchmaking);
 }
 
 IMPLEMENT_QLX_CLASS(ULoggingSettings, QLX_PACKAGE, CLASS_None, TEXT("EditorLogging"))
@@ -33,7 +33,7 @@ IMPLEMENT_QLX_CLASS(ULoggingSettings, QLX_PACKAGE, CLASS_None, TEXT("EditorLoggi
 	Builder.Property(QLX_MEMBER(Duration), Flags);
 	Builder.Property(QLX_MEMBER(OutputLogLoggingLevel), Flags);
 	Builder.Property(QLX_MEMBER(ScreenLoggingLevel), Flags);
-	Builder.Function<&ThisClass::Save>(TEXT("Save"), FUNC_BlueprintCallable | FUNC_Public);
+	QLX_FUNCTION(Save, FUNC_BlueprintCallable | FUNC_Public);
 }
 
 void ULoggingSettings::Save()

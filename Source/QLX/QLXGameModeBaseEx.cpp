@@ -14,7 +14,7 @@ IMPLEMENT_QLX_CLASS(AQLXGameModeBaseEx, QLX_PACKAGE, CLASS_NotPlaceable | CLASS_
 	Builder.Property(QLX_MEMBER(LocalBlockedIPAddresses), Flags);
 	Builder.Property(QLX_MEMBER(GlobalBlockedIPAddresses), Flags);
 	Builder.Property(QLX_MEMBER(ServerAdminIPAddresses), Flags);
-	Builder.Function<&ThisClass::IsIPInBlockedList>(TEXT("IsIPInBlockedList"), FUNC_BlueprintCallable | FUNC_Public, {TEXT("Address")});
+	QLX_FUNCTION(IsIPInBlockedList, FUNC_BlueprintCallable | FUNC_Public, {TEXT("Address")});
 }
 
 namespace

@@ -59,3 +59,39 @@ TEST(ObjectConfig, DefaultsLoadLayeredConfigAndSaveOnlyChanges)
 	Mutable->ServerName = TEXT("Default");
 	Mutable->Maps.Empty();
 }
+
+// Named properties from one section: any reflected property by name, each read
+// as config reads it; what is absent or does not parse keeps its value.
+TEST(ObjectConfig, LoadConfigPropertiesReadsTheNamedPropertiesOfASection)
+{
+	FTempProjectDir Project;
+	Project.WriteFile(TEXT("Config/DefaultGame.ini"),
+		"[Named.Settings]\n"
+		"Port=lots\n"
+		"ServerName=\"Side Server\"\n"
+		"+Maps=Arena\n"
+		"+Maps=Docks\n"
+		"Runtime=12\n");
+	GConfig->Reload(GGameIni);
+	FOutputDeviceCapture Capture;
+
+	UTestConfigured* Object = NewObject<UTestConfigured>();
+	Object->Port = 1234;
+	EXPECT_TRUE(Object->LoadConfigProperties(TEXT("Named.Settings"), {TEXT("Port"), TEXT("ServerName"), TEXT("Maps"), TEXT("Runtime")}, GGameIni));
+	EXPECT_EQ(Object->Port, 1234) << "a bad value is skipped";
+	EXPECT_TRUE(Capture.Contains(TEXT("bad value \"lots\" for Port")));
+	EXPECT_EQ(Object->ServerName, TEXT("Side Server"));
+	EXPECT_EQ(Object->Maps, (TArray<FString>{TEXT("Arena"), TEXT("Docks")}));
+	EXPECT_EQ(Object->Runtime, 12) << "not only config properties";
+
+	// Names left out are not read; an absent key keeps the value; an unknown name is an error.
+	Object->Runtime = 3;
+	Object->ServerName = TEXT("Kept");
+	EXPECT_FALSE(Object->LoadConfigProperties(TEXT("Other.Section"), {TEXT("ServerName"), TEXT("NoSuchThing")}, GGameIni));
+	EXPECT_EQ(Object->ServerName, TEXT("Kept"));
+	EXPECT_EQ(Object->Runtime, 3);
+	EXPECT_TRUE(Capture.Contains(TEXT("has no property NoSuchThing")));
+
+	Project.WriteFile(TEXT("Config/DefaultGame.ini"), "");
+	GConfig->Reload(GGameIni);
+}

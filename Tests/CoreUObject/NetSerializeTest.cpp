@@ -10,7 +10,7 @@ struct FNetTestByte
 	DECLARE_STRUCT_BODY(FNetTestByte)
 	int32 Value = 0;
 
-	bool NetSerialize(FArchive& Ar, UPackageMap*, bool& bOutSuccess)
+	bool NetSerialize(FArchive& Ar, bool& bOutSuccess)
 	{
 		bOutSuccess = true;
 		uint8 Small = static_cast<uint8>(Value);
@@ -30,7 +30,7 @@ struct FNetTestBytePair : public FNetTestByte
 	int32 Extra = 0;
 
 	static constexpr uint8 Marker = 0xD7;
-	bool NetSerialize(FArchive& Ar, UPackageMap*, bool& bOutSuccess)
+	bool NetSerialize(FArchive& Ar, bool& bOutSuccess)
 	{
 		uint8 Bytes[3] = {Marker, static_cast<uint8>(Value), static_cast<uint8>(Extra)};
 		Ar << Bytes[0] << Bytes[1] << Bytes[2];
@@ -219,12 +219,12 @@ TEST(NetSerializeHook, AFailedNetSerializerSetsTheArchiveError)
 	FNetTestByte Small{5};
 	TArray<uint8> One;
 	FMemoryWriter Writer(One);
-	EXPECT_TRUE(FNetTestByte::StaticStruct()->NetSerializeItem(Writer, nullptr, &Small));
+	EXPECT_TRUE(FNetTestByte::StaticStruct()->NetSerializeItem(Writer, &Small));
 	EXPECT_EQ(One.Num(), 1) << "NetSerializeItem uses the native form whatever the archive's flag";
 	FTestInner Inner{1, 2.f, TEXT("")};
-	EXPECT_TRUE(FTestInner::StaticStruct()->NetSerializeItem(Writer, nullptr, &Inner));
+	EXPECT_TRUE(FTestInner::StaticStruct()->NetSerializeItem(Writer, &Inner));
 	EXPECT_EQ(One.Num(), 1 + 4 + 4 + 4) << "without one, every property";
 	Small.Value = -1;
-	EXPECT_FALSE(FNetTestByte::StaticStruct()->NetSerializeItem(Writer, nullptr, &Small));
+	EXPECT_FALSE(FNetTestByte::StaticStruct()->NetSerializeItem(Writer, &Small));
 	EXPECT_TRUE(Writer.IsError());
 }

@@ -116,7 +116,7 @@ TEST(PrimaryAssetId, NetRoundTripCarriesBothNamesAsText)
 		OpWriter << Source;
 		FMemoryWriter PropWriter(ByProperties);
 		PropWriter.SetIsNetArchive(true);
-		FPrimaryAssetId::StaticStruct()->NetSerializeItem(PropWriter, nullptr, &Source);
+		FPrimaryAssetId::StaticStruct()->NetSerializeItem(PropWriter, &Source);
 		ASSERT_FALSE(OpWriter.IsError());
 		EXPECT_EQ(ByOperator, ByProperties) << Row.ToString();
 

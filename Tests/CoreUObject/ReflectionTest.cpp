@@ -1,6 +1,10 @@
 #include "TestTypes.h"
 
+#include "Misc/OutputDeviceCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -326,6 +330,34 @@ TEST(Reflection, DynamicDelegatesSkipDestroyedTargets)
 	EXPECT_EQ(Signature->GetOwnProperties()[1]->GetName(), TEXT("Why"));
 }
 
+// An event from one declaration: the caller runs the implementation; the stub, a
+// null object and one without the interface each log one error and answer the default.
+TEST(Reflection, InterfaceEventsRunTheImplementationAndFailAlike)
+{
+	UTestScored* Scored = NewObject<UTestScored>();
+	EXPECT_EQ(ITestScorer::Execute_Score(Scored, TEXT("Ann"), 2), 102);
+
+	struct FRow
+	{
+		const char* What;
+		std::function<int32()> Call;
+		const TCHAR* Logged;
+	};
+	const FRow Rows[] = {
+		{"stub", [&] { return static_cast<ITestScorer*>(Scored)->Score(TEXT("Ann"), 2); }, TEXT("Call Execute_Score instead")},
+		{"null", [] { return ITestScorer::Execute_Score(nullptr, TEXT("Ann"), 2); }, TEXT("Score refused: None does not implement TestScorer")},
+		{"stranger", [] { return ITestScorer::Execute_Score(NewObject<UTestObject>(GetTransientPackage(), FName(TEXT("Stranger"))), TEXT("Ann"), 2); },
+		 TEXT("Score refused: Stranger does not implement TestScorer")},
+	};
+	for (const FRow& Row : Rows)
+	{
+		FOutputDeviceCapture Capture;
+		EXPECT_EQ(Row.Call(), 0) << Row.What;
+		EXPECT_EQ(Capture.Count(ELogVerbosity::Error), 1) << Row.What;
+		EXPECT_TRUE(Capture.Contains(Row.Logged)) << Row.What;
+	}
+}
+
 TEST(Reflection, InterfacesPreferTheOverrideAndRefuseOthers)
 {
 	UTestPolite* Polite = NewObject<UTestPolite>();
@@ -349,4 +381,15 @@ TEST(Reflection, InterfacesPreferTheOverrideAndRefuseOthers)
 	EXPECT_EQ(Script->Greet(TEXT("Bo")), TEXT("Good day, Bo"));
 	TScriptInterface<ITestGreeter> Empty(Stranger);
 	EXPECT_EQ(Empty.GetInterface(), nullptr);
+}
+
+// A member offset that does not lie wholly inside the type stops registration.
+TEST(ReflectionDeathTest, AMemberOutsideItsTypeStopsRegistration)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	QLX::TStructBuilder<FTestInner> Builder(FTestInner::StaticStruct());
+	const int32 Size = static_cast<int32>(sizeof(FTestInner));
+	EXPECT_DEATH(Builder.Property(TEXT("A"), Size - 3, &FTestInner::A), "a registered member lies outside its type");
+	EXPECT_DEATH(Builder.Property(TEXT("A"), -1, &FTestInner::A), "a registered member lies outside its type");
+	EXPECT_DEATH(Builder.Property(TEXT("Label"), Size, &FTestInner::Label), "a registered member lies outside its type");
 }

@@ -542,3 +542,40 @@ TEST(TaggedProperties, ProxyWritesPathsAndNamesAsText)
 	EXPECT_EQ(ReadNull, nullptr);
 	EXPECT_EQ(ReadName, Name);
 }
+
+namespace
+{
+	// Writes names as strings too, but does not say so: the writer must build each tag as it goes.
+	class FUnpreparedNamesArchive final : public FObjectAndNameAsStringProxyArchive
+	{
+	public:
+		using FObjectAndNameAsStringProxyArchive::FObjectAndNameAsStringProxyArchive;
+		bool WritesNamesAsStrings(bool&) const override { return false; }
+	};
+}
+
+// Tags prepared once per property are the bytes the writer otherwise builds tag by tag,
+// in both name encodings, for every kind (each written, against no defaults).
+TEST(TaggedProperties, PreparedTagsAreTheTagsBuiltOneByOne)
+{
+	UTaggedSample* Sample = NewSample(TEXT("PreparedTags"));
+	Sample->Str = TEXT("Gr\u00FC\u00DFe");
+	Sample->Mood = ETaggedMood::Angry;
+	Sample->Strs = {TEXT("a"), TEXT("b")};
+	for (const bool bUnicode : {false, true})
+	{
+		const TArray<uint8> Prepared = Save(Sample, [bUnicode](FArchive& Ar) {
+			Ar.SetNoDelta(true);
+			Ar.SetForceUnicode(bUnicode);
+		});
+		TArray<uint8> Built;
+		FMemoryWriter Writer(Built, true);
+		Writer.SetForceUnicode(bUnicode);
+		FUnpreparedNamesArchive Ar(Writer, true);
+		Ar.SetNoDelta(true);
+		Sample->Serialize(Ar);
+		ASSERT_FALSE(Ar.IsError());
+		EXPECT_EQ(Prepared, Built) << (bUnicode ? "UTF-16 names" : "one-byte names");
+		if (!bUnicode) EXPECT_GT(TagNames(Prepared).Num(), 20) << "every kind was written";
+	}
+}

@@ -4,21 +4,21 @@
 
 IMPLEMENT_QLX_ENUM(ETaggedMood, TAGGED_TEST_PACKAGE)
 {
-	Builder.Value(TEXT("Calm"), ETaggedMood::Calm);
-	Builder.Value(TEXT("Angry"), ETaggedMood::Angry);
-	Builder.Value(TEXT("Sleepy"), ETaggedMood::Sleepy);
+	QLX_ENUM_VALUE(Calm);
+	QLX_ENUM_VALUE(Angry);
+	QLX_ENUM_VALUE(Sleepy);
 }
 
 IMPLEMENT_QLX_ENUM(ETaggedWide, TAGGED_TEST_PACKAGE)
 {
-	Builder.Value(TEXT("Low"), ETaggedWide::Low);
-	Builder.Value(TEXT("High"), ETaggedWide::High);
+	QLX_ENUM_VALUE(Low);
+	QLX_ENUM_VALUE(High);
 }
 
 IMPLEMENT_QLX_ENUM_NAMED(ETaggedOld::Type, ETaggedOld, TAGGED_TEST_PACKAGE, TEXT("ETaggedOld::Type"))
 {
-	Builder.Value(TEXT("ETaggedOld::First"), ETaggedOld::First);
-	Builder.Value(TEXT("ETaggedOld::Second"), ETaggedOld::Second);
+	QLX_ENUM_VALUE(First);
+	QLX_ENUM_VALUE(Second);
 }
 
 IMPLEMENT_QLX_STRUCT(FTaggedInner, TAGGED_TEST_PACKAGE)

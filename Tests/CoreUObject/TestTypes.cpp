@@ -4,9 +4,9 @@
 
 IMPLEMENT_QLX_ENUM(ETestColor, TEST_PACKAGE)
 {
-	Builder.Value(TEXT("Red"), ETestColor::Red);
-	Builder.Value(TEXT("Green"), ETestColor::Green);
-	Builder.Value(TEXT("Blue"), ETestColor::Blue);
+	QLX_ENUM_VALUE(Red);
+	QLX_ENUM_VALUE(Green);
+	QLX_ENUM_VALUE(Blue);
 }
 
 IMPLEMENT_QLX_STRUCT(FTestInner, TEST_PACKAGE)
@@ -40,10 +40,10 @@ IMPLEMENT_QLX_CLASS(UTestObject, TEST_PACKAGE, CLASS_None, nullptr)
 	Builder.Property(QLX_MEMBER(Refs));
 	Builder.Property(QLX_MEMBER(Weak));
 	Builder.Property(QLX_MEMBER(Kind));
-	Builder.Function<&ThisClass::Add>(TEXT("Add"), FUNC_BlueprintCallable, {TEXT("X"), TEXT("Y")});
-	Builder.Function<&ThisClass::Fill>(TEXT("Fill"), FUNC_BlueprintCallable, {TEXT("Prefix"), TEXT("Out")});
-	Builder.Function<&ThisClass::Bump>(TEXT("Bump"), FUNC_BlueprintCallable).Server();
-	Builder.Function<&ThisClass::Receive>(TEXT("Receive"), FUNC_None, {TEXT("Value"), TEXT("Why")});
+	QLX_FUNCTION(Add, FUNC_BlueprintCallable, {TEXT("X"), TEXT("Y")});
+	QLX_FUNCTION(Fill, FUNC_BlueprintCallable, {TEXT("Prefix"), TEXT("Out")});
+	QLX_FUNCTION(Bump, FUNC_BlueprintCallable).Server();
+	QLX_FUNCTION(Receive, FUNC_None, {TEXT("Value"), TEXT("Why")});
 }
 
 IMPLEMENT_QLX_CLASS(UTestChild, TEST_PACKAGE, CLASS_None, nullptr)
@@ -61,7 +61,17 @@ IMPLEMENT_QLX_CLASS(UTestConfigured, TEST_PACKAGE, CLASS_None, TEXT("Game"))
 
 IMPLEMENT_QLX_CLASS(UTestGreeter, TEST_PACKAGE, CLASS_Abstract | CLASS_Interface, nullptr)
 {
-	Builder.Function<&ITestGreeter::Greet>(TEXT("Greet"), FUNC_BlueprintEvent, {TEXT("Who")});
+	QLX_INTERFACE_FUNCTION(ITestGreeter, Greet, FUNC_BlueprintEvent, {TEXT("Who")});
+}
+
+IMPLEMENT_QLX_CLASS(UTestScorer, TEST_PACKAGE, CLASS_Abstract | CLASS_Interface, nullptr)
+{
+	QLX_INTERFACE_EVENT_IMPL(ITestScorer, Score, FUNC_Event | FUNC_BlueprintEvent, {TEXT("Who"), TEXT("Bonus")});
+}
+
+IMPLEMENT_QLX_CLASS(UTestScored, TEST_PACKAGE, CLASS_None, nullptr)
+{
+	Builder.Interface<ITestScorer>();
 }
 
 IMPLEMENT_QLX_CLASS(UTestPolite, TEST_PACKAGE, CLASS_None, nullptr)

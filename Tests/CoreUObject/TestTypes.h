@@ -90,10 +90,7 @@ class ITestGreeter
 public:
 	virtual ~ITestGreeter() = default;
 	virtual FString Greet(const FString& Who) { return TEXT("Hello ") + Who; }
-	static FString Execute_Greet(UObject* Object, const FString& Who)
-	{
-		return QLX::ExecuteInterface<FString>(Object, UTestGreeter::StaticClass(), FName(TEXT("Greet")), Who);
-	}
+	QLX_INTERFACE_CALLER(FString, Greet, (const FString& Who), Who)
 };
 
 class UTestPolite : public UObject, public ITestGreeter
@@ -101,6 +98,28 @@ class UTestPolite : public UObject, public ITestGreeter
 	DECLARE_CLASS_BODY(UTestPolite, UObject)
 public:
 	FString Greet(const FString& Who) override { return TEXT("Good day, ") + Who; }
+};
+
+class UTestScorer : public UInterface
+{
+	DECLARE_CLASS_BODY(UTestScorer, UInterface)
+};
+
+// An interface event with a native default body.
+class ITestScorer
+{
+	DECLARE_INTERFACE_BODY(UTestScorer)
+public:
+	virtual ~ITestScorer() = default;
+	QLX_INTERFACE_EVENT(int32, Score, (const FString& Who, int32 Bonus), Who, Bonus)
+	virtual int32 Score_Implementation(const FString& Who, int32 Bonus) { return Who.Len() + Bonus; }
+};
+
+class UTestScored : public UObject, public ITestScorer
+{
+	DECLARE_CLASS_BODY(UTestScored, UObject)
+public:
+	int32 Score_Implementation(const FString&, int32 Bonus) override { return 100 + Bonus; }
 };
 
 class UTestPlainGreeter : public UObject, public ITestGreeter

@@ -168,7 +168,7 @@ IMPLEMENT_QLX_CLASS(ATimerActor, TEST_PACKAGE, CLASS_None, nullptr) {}
 
 IMPLEMENT_QLX_CLASS(UTimerTarget, TEST_PACKAGE, CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::OnDynamicTimer>(TEXT("OnDynamicTimer"));
+	QLX_FUNCTION(OnDynamicTimer);
 }
 
 // --- Subsystems -----------------------------------------------------------------------------------

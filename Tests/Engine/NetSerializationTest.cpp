@@ -71,7 +71,7 @@ namespace
 	{
 		T Quantized(Value);
 		bool bSuccess = false;
-		EXPECT_TRUE(Quantized.NetSerialize(Ar, nullptr, bSuccess));
+		EXPECT_TRUE(Quantized.NetSerialize(Ar, bSuccess));
 		Value = Quantized;
 		return bSuccess;
 	}

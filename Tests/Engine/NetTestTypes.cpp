@@ -13,7 +13,7 @@ IMPLEMENT_QLX_STRUCT(FNetTestStat, TEST_PACKAGE)
 IMPLEMENT_QLX_CLASS(UNetTestAttributes, TEST_PACKAGE, CLASS_None, nullptr)
 {
 	Builder.Property(QLX_MEMBER(Health)).RepNotify(TEXT("OnRep_Health"), REPNOTIFY_OnChanged);
-	Builder.Function<&ThisClass::OnRep_Health>(TEXT("OnRep_Health"), FUNC_None, {TEXT("Previous")});
+	QLX_FUNCTION(OnRep_Health, FUNC_None, {TEXT("Previous")});
 }
 
 void UNetTestAttributes::OnRep_Health(const FNetTestStat& Previous)
@@ -25,8 +25,8 @@ IMPLEMENT_QLX_CLASS(UNetTestComponent, TEST_PACKAGE, CLASS_None, nullptr)
 {
 	Builder.Property(QLX_MEMBER(Level)).Replicated();
 	Builder.Property(QLX_MEMBER(Attributes)).Replicated();
-	Builder.Function<&ThisClass::ServerSetLevel_Implementation>(TEXT("ServerSetLevel"), FUNC_None, {TEXT("NewLevel")}).Server();
-	Builder.Function<&ThisClass::MulticastAsset_Implementation>(TEXT("MulticastAsset"), FUNC_None, {TEXT("Id")}).Multicast();
+	QLX_FUNCTION_IMPL(ServerSetLevel, FUNC_None, {TEXT("NewLevel")}).Server();
+	QLX_FUNCTION_IMPL(MulticastAsset, FUNC_None, {TEXT("Id")}).Multicast();
 }
 
 UNetTestComponent::UNetTestComponent()
@@ -73,18 +73,16 @@ IMPLEMENT_QLX_CLASS(ANetTestActor, TEST_PACKAGE, CLASS_None, nullptr)
 	Builder.Property(QLX_MEMBER(Label)).Replicated();
 	Builder.Property(QLX_MEMBER(Target)).RepNotify(TEXT("OnRep_Target"));
 	Builder.Property(QLX_MEMBER(Component), CPF_ExportObject);
-	Builder.Function<&ThisClass::OnRep_Health>(TEXT("OnRep_Health"), FUNC_None, {TEXT("Previous")});
-	Builder.Function<&ThisClass::OnRep_Burst>(TEXT("OnRep_Burst"));
-	Builder.Function<&ThisClass::OnRep_Target>(TEXT("OnRep_Target"));
-	Builder.Function<&ThisClass::ServerSet_Implementation>(TEXT("ServerSet"), FUNC_None, {TEXT("Value")}).Server().Validate<&ThisClass::ServerSet_Validate>();
-	Builder.Function<&ThisClass::ServerUnreliable_Implementation>(TEXT("ServerUnreliable"), FUNC_None, {TEXT("Value")}).Server(false);
-	Builder
-		.Function<&ThisClass::ServerHit_Implementation>(TEXT("ServerHit"), FUNC_None, {TEXT("Hit"), TEXT("Normal"), TEXT("Count"), TEXT("Damage")})
-		.Server();
-	Builder.Function<&ThisClass::ClientSay_Implementation>(TEXT("ClientSay"), FUNC_None, {TEXT("Text")}).Client();
-	Builder.Function<&ThisClass::MulticastPing_Implementation>(TEXT("MulticastPing"), FUNC_None, {TEXT("Value")}).Multicast();
-	Builder.Function<&ThisClass::MulticastUnreliable_Implementation>(TEXT("MulticastUnreliable"), FUNC_None, {TEXT("Value")}).Multicast(false);
-	Builder.Function<&ThisClass::ClientPoint_Implementation>(TEXT("ClientPoint"), FUNC_None, {TEXT("At")}).Client();
+	QLX_FUNCTION(OnRep_Health, FUNC_None, {TEXT("Previous")});
+	QLX_FUNCTION(OnRep_Burst);
+	QLX_FUNCTION(OnRep_Target);
+	QLX_FUNCTION_IMPL(ServerSet, FUNC_None, {TEXT("Value")}).Server().Validate<&ThisClass::ServerSet_Validate>();
+	QLX_FUNCTION_IMPL(ServerUnreliable, FUNC_None, {TEXT("Value")}).Server(false);
+	QLX_FUNCTION_IMPL(ServerHit, FUNC_None, {TEXT("Hit"), TEXT("Normal"), TEXT("Count"), TEXT("Damage")}).Server();
+	QLX_FUNCTION_IMPL(ClientSay, FUNC_None, {TEXT("Text")}).Client();
+	QLX_FUNCTION_IMPL(MulticastPing, FUNC_None, {TEXT("Value")}).Multicast();
+	QLX_FUNCTION_IMPL(MulticastUnreliable, FUNC_None, {TEXT("Value")}).Multicast(false);
+	QLX_FUNCTION_IMPL(ClientPoint, FUNC_None, {TEXT("At")}).Client();
 }
 
 ANetTestActor::ANetTestActor()

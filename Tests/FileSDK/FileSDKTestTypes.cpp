@@ -26,8 +26,8 @@ FFileSDKCopyDelegate UFileSDKTestListener::ProgressDelegate()
 
 IMPLEMENT_QLX_CLASS(UFileSDKTestListener, FILESDK_TEST_PACKAGE, CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::OnProgress>(TEXT("OnProgress"), FUNC_None, {TEXT("KilobytesWritten"), TEXT("TotalKilobytes")});
-	Builder.Function<&ThisClass::OnCompleted>(TEXT("OnCompleted"), FUNC_None, {TEXT("Successful")});
+	QLX_FUNCTION(OnProgress, FUNC_None, {TEXT("KilobytesWritten"), TEXT("TotalKilobytes")});
+	QLX_FUNCTION(OnCompleted, FUNC_None, {TEXT("Successful")});
 }
 
 IMPLEMENT_QLX_CLASS(UFileSDKTestPrefixLineReader, FILESDK_TEST_PACKAGE, CLASS_None, nullptr) {}

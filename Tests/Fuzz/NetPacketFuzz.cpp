@@ -152,15 +152,12 @@ IMPLEMENT_QLX_CLASS(ANetFuzzActor, NET_FUZZ_PACKAGE, CLASS_None, nullptr)
 	Builder.Property(QLX_MEMBER(Stats)).Replicated();
 	Builder.Property(QLX_MEMBER(Path)).Replicated();
 	Builder.Property(QLX_MEMBER(Component), CPF_ExportObject);
-	Builder.Function<&ThisClass::OnRep_Health>(TEXT("OnRep_Health"), FUNC_None, {TEXT("Previous")});
-	Builder.Function<&ThisClass::OnRep_Target>(TEXT("OnRep_Target"));
-	Builder
-		.Function<&ThisClass::ServerAct_Implementation>(TEXT("ServerAct"), FUNC_None,
-														 {TEXT("Count"), TEXT("Text"), TEXT("Where"), TEXT("At"), TEXT("InStats")})
+	QLX_FUNCTION(OnRep_Health, FUNC_None, {TEXT("Previous")});
+	QLX_FUNCTION(OnRep_Target);
+	QLX_FUNCTION_IMPL(ServerAct, FUNC_None, {TEXT("Count"), TEXT("Text"), TEXT("Where"), TEXT("At"), TEXT("InStats")})
 		.Server()
 		.Validate<&ThisClass::ServerAct_Validate>();
-	Builder.Function<&ThisClass::ClientAct_Implementation>(TEXT("ClientAct"), FUNC_None, {TEXT("Count"), TEXT("Text"), TEXT("At"), TEXT("Points")})
-		.Client();
+	QLX_FUNCTION_IMPL(ClientAct, FUNC_None, {TEXT("Count"), TEXT("Text"), TEXT("At"), TEXT("Points")}).Client();
 }
 
 namespace

@@ -106,8 +106,8 @@ IMPLEMENT_QLX_CLASS(AFuzzActor, FUZZ_PACKAGE, CLASS_None, nullptr)
 
 IMPLEMENT_QLX_ENUM(EFuzzMood, FUZZ_PACKAGE)
 {
-	Builder.Value(TEXT("Calm"), EFuzzMood::Calm);
-	Builder.Value(TEXT("Angry"), EFuzzMood::Angry);
+	QLX_ENUM_VALUE(Calm);
+	QLX_ENUM_VALUE(Angry);
 }
 
 IMPLEMENT_QLX_STRUCT(FFuzzInner, FUZZ_PACKAGE)

@@ -148,9 +148,14 @@ TEST_F(Admission, LoginThroughTheWorldNeverLogsThePassword)
 	EXPECT_FALSE(World.GetWorld()->PreLoginPlayer(TEXT("TestMap?Name=Bob?pass=nope"), TEXT("10.0.0.9"), FUniqueNetIdRepl(), Error));
 	EXPECT_EQ(Error, TEXT("Invalid Password"));
 	EXPECT_TRUE(World.GetWorld()->PreLoginPlayer(TEXT("TestMap?Name=Bob?pass=Hunter2"), TEXT("10.0.0.9"), FUniqueNetIdRepl(), Error));
+	// Both requests were logged, with the password option redacted, and the refusal too.
+	int32 Requests = 0;
 	for (const FCapturedLogLine& Line : Capture.Lines())
 	{
 		EXPECT_EQ(Line.Message.Find(TEXT("Hunter2")), INDEX_NONE) << Line.Message;
 		EXPECT_EQ(Line.Message.Find(TEXT("nope")), INDEX_NONE) << Line.Message;
+		if (Line.Message.Contains(TEXT("Login request")) && Line.Message.Contains(TEXT("Name=Bob?pass=***"))) ++Requests;
 	}
+	EXPECT_EQ(Requests, 2);
+	EXPECT_TRUE(Capture.Contains(TEXT("PreLogin failure: Invalid Password")));
 }

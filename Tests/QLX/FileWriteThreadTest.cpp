@@ -46,7 +46,7 @@ public:
 
 IMPLEMENT_QLX_CLASS(UFileWriteTestListener, TEXT("/Script/QLXTests"), CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::HandleFileWritten>(TEXT("HandleFileWritten"));
+	QLX_FUNCTION(HandleFileWritten);
 }
 
 IMPLEMENT_QLX_CLASS(UFileWriteTestWrapper, TEXT("/Script/QLXTests"), CLASS_None, nullptr) {}

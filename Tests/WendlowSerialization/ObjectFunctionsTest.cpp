@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 	using Lib = UWendlowSerializationBPLibrary;
@@ -271,17 +273,33 @@ TEST_F(WendlowObjects, ListenerEventsDispatch)
 												   TEXT("Blueprint OnSave Slot3")}));
 }
 
-using WendlowObjectsDeathTest = WendlowObjects;
-
-TEST_F(WendlowObjectsDeathTest, DirectEventCallsAndBadTargetsAreProgrammingErrors)
+// A direct call of an event's stub and a raise on a bad target fail alike: an error, and nothing runs.
+TEST_F(WendlowObjects, DirectEventCallsAndBadTargetsAreLoggedAndRunNothing)
 {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	USaveSample* Listener = NewObject<USaveSample>();
 	UGameListener* Game = NewObject<UGameListener>();
-	EXPECT_DEATH(static_cast<IPostLoadListener*>(Listener)->PostLoad(), "Do not directly call Event functions in Interfaces. Call Execute_PostLoad instead.");
-	EXPECT_DEATH(static_cast<ISerializable*>(Game)->OnLoad(TEXT("x")), "Do not directly call Event functions in Interfaces. Call Execute_OnLoad instead.");
-	EXPECT_DEATH(static_cast<ISerializable*>(Game)->OnSaved(), "Call Execute_OnSaved instead.");
-	EXPECT_DEATH(static_cast<INewGameListener*>(Game)->OnNewGame(), "Call Execute_OnNewGame instead.");
-	EXPECT_DEATH(IPostLoadListener::Execute_PostLoad(nullptr), "O != nullptr");
-	EXPECT_DEATH(IPostLoadListener::Execute_PostLoad(NewObject<UPlainSaved>()), "ImplementsInterface");
+	WendlowEventLog().Empty();
+	struct FRow
+	{
+		const char* What;
+		std::function<void()> Call;
+		const TCHAR* Logged;
+	};
+	const FRow Rows[] = {
+		{"PostLoad stub", [&] { static_cast<IPostLoadListener*>(Listener)->PostLoad(); }, TEXT("Call Execute_PostLoad instead")},
+		{"OnLoad stub", [&] { static_cast<ISerializable*>(Game)->OnLoad(TEXT("x")); }, TEXT("Call Execute_OnLoad instead")},
+		{"OnSaved stub", [&] { static_cast<ISerializable*>(Game)->OnSaved(); }, TEXT("Call Execute_OnSaved instead")},
+		{"OnNewGame stub", [&] { static_cast<INewGameListener*>(Game)->OnNewGame(); }, TEXT("Call Execute_OnNewGame instead")},
+		{"null target", [] { IPostLoadListener::Execute_PostLoad(nullptr); }, TEXT("PostLoad refused: None does not implement PostLoadListener")},
+		{"target without the interface", [] { IPostLoadListener::Execute_PostLoad(NewObject<UPlainSaved>(GetTransientPackage(), FName(TEXT("Plain")))); },
+		 TEXT("PostLoad refused: Plain does not implement PostLoadListener")},
+	};
+	for (const FRow& Row : Rows)
+	{
+		FOutputDeviceCapture Capture;
+		Row.Call();
+		EXPECT_EQ(Capture.Count(ELogVerbosity::Error), 1) << Row.What;
+		EXPECT_TRUE(Capture.Contains(Row.Logged)) << Row.What;
+	}
+	EXPECT_TRUE(WendlowEventLog().IsEmpty());
 }

@@ -45,42 +45,40 @@ IMPLEMENT_QLX_CLASS(AActor, ENGINE_PACKAGE, CLASS_None, TEXT("Engine"))
 	Builder.Property(QLX_MEMBER(OnDestroyed), CPF_BlueprintAssignable);
 	Builder.Property(QLX_MEMBER(OnEndPlay), CPF_BlueprintAssignable);
 
-	Builder.Function<&ThisClass::K2_DestroyActor>(TEXT("K2_DestroyActor"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::HasAuthority>(TEXT("HasAuthority"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(K2_DestroyActor, FUNC_BlueprintCallable);
+	QLX_FUNCTION(HasAuthority, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 	Builder.Function<static_cast<AActor* (AActor::*)() const>(&ThisClass::GetOwner)>(TEXT("GetOwner"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetOwner>(TEXT("SetOwner"), FUNC_BlueprintCallable, {TEXT("NewOwner")});
+	QLX_FUNCTION(SetOwner, FUNC_BlueprintCallable, {TEXT("NewOwner")});
 	Builder.Function<static_cast<APawn* (AActor::*)() const>(&ThisClass::GetInstigator)>(TEXT("GetInstigator"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
 	Builder.Function<static_cast<AController* (AActor::*)() const>(&ThisClass::GetInstigatorController)>(TEXT("GetInstigatorController"),
 																										  FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::ActorHasTag>(TEXT("ActorHasTag"), FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("Tag")});
-	Builder.Function<&ThisClass::GetGameTimeSinceCreation>(TEXT("GetGameTimeSinceCreation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetLifeSpan>(TEXT("SetLifeSpan"), FUNC_BlueprintCallable, {TEXT("InLifespan")});
-	Builder.Function<&ThisClass::GetLifeSpan>(TEXT("GetLifeSpan"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetActorTickEnabled>(TEXT("SetActorTickEnabled"), FUNC_BlueprintCallable, {TEXT("bEnabled")});
-	Builder.Function<&ThisClass::IsActorTickEnabled>(TEXT("IsActorTickEnabled"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetActorTickInterval>(TEXT("SetActorTickInterval"), FUNC_BlueprintCallable, {TEXT("TickInterval")});
-	Builder.Function<&ThisClass::GetActorTickInterval>(TEXT("GetActorTickInterval"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetLocalRole>(TEXT("GetLocalRole"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetRemoteRole>(TEXT("GetRemoteRole"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetReplicates>(TEXT("SetReplicates"), FUNC_BlueprintCallable | FUNC_BlueprintAuthorityOnly, {TEXT("bInReplicates")});
-	Builder.Function<&ThisClass::K2_GetRootComponent>(TEXT("K2_GetRootComponent"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetComponentByClass>(TEXT("GetComponentByClass"), FUNC_BlueprintCallable, {TEXT("ComponentClass")});
-	Builder.Function<&ThisClass::GetComponentsByTag>(TEXT("GetComponentsByTag"), FUNC_BlueprintCallable, {TEXT("ComponentClass"), TEXT("Tag")});
-	Builder.Function<&ThisClass::K2_GetActorLocation>(TEXT("K2_GetActorLocation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::K2_GetActorRotation>(TEXT("K2_GetActorRotation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::K2_SetActorLocation>(TEXT("K2_SetActorLocation"), FUNC_BlueprintCallable,
-													  {TEXT("NewLocation"), TEXT("bSweep"), TEXT("SweepHitResult"), TEXT("bTeleport")});
-	Builder.Function<&ThisClass::K2_SetActorRotation>(TEXT("K2_SetActorRotation"), FUNC_BlueprintCallable, {TEXT("NewRotation"), TEXT("bTeleportPhysics")});
-	Builder.Function<&ThisClass::K2_AddActorWorldOffset>(TEXT("K2_AddActorWorldOffset"), FUNC_BlueprintCallable,
-														 {TEXT("DeltaLocation"), TEXT("bSweep"), TEXT("SweepHitResult"), TEXT("bTeleport")});
-	Builder.Function<&ThisClass::GetActorForwardVector>(TEXT("GetActorForwardVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetActorRightVector>(TEXT("GetActorRightVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetActorUpVector>(TEXT("GetActorUpVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetActorScale3D>(TEXT("GetActorScale3D"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetActorScale3D>(TEXT("SetActorScale3D"), FUNC_BlueprintCallable, {TEXT("NewScale3D")});
-	Builder.Function<&ThisClass::GetAttachParentActor>(TEXT("GetAttachParentActor"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::OnRep_Owner>(TEXT("OnRep_Owner"));
-	Builder.Function<&ThisClass::OnRep_Instigator>(TEXT("OnRep_Instigator"));
+	QLX_FUNCTION(ActorHasTag, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("Tag")});
+	QLX_FUNCTION(GetGameTimeSinceCreation, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetLifeSpan, FUNC_BlueprintCallable, {TEXT("InLifespan")});
+	QLX_FUNCTION(GetLifeSpan, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetActorTickEnabled, FUNC_BlueprintCallable, {TEXT("bEnabled")});
+	QLX_FUNCTION(IsActorTickEnabled, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetActorTickInterval, FUNC_BlueprintCallable, {TEXT("TickInterval")});
+	QLX_FUNCTION(GetActorTickInterval, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetLocalRole, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetRemoteRole, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetReplicates, FUNC_BlueprintCallable | FUNC_BlueprintAuthorityOnly, {TEXT("bInReplicates")});
+	QLX_FUNCTION(K2_GetRootComponent, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetComponentByClass, FUNC_BlueprintCallable, {TEXT("ComponentClass")});
+	QLX_FUNCTION(GetComponentsByTag, FUNC_BlueprintCallable, {TEXT("ComponentClass"), TEXT("Tag")});
+	QLX_FUNCTION(K2_GetActorLocation, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(K2_GetActorRotation, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(K2_SetActorLocation, FUNC_BlueprintCallable, {TEXT("NewLocation"), TEXT("bSweep"), TEXT("SweepHitResult"), TEXT("bTeleport")});
+	QLX_FUNCTION(K2_SetActorRotation, FUNC_BlueprintCallable, {TEXT("NewRotation"), TEXT("bTeleportPhysics")});
+	QLX_FUNCTION(K2_AddActorWorldOffset, FUNC_BlueprintCallable, {TEXT("DeltaLocation"), TEXT("bSweep"), TEXT("SweepHitResult"), TEXT("bTeleport")});
+	QLX_FUNCTION(GetActorForwardVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetActorRightVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetActorUpVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetActorScale3D, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetActorScale3D, FUNC_BlueprintCallable, {TEXT("NewScale3D")});
+	QLX_FUNCTION(GetAttachParentActor, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(OnRep_Owner);
+	QLX_FUNCTION(OnRep_Instigator);
 }
 
 AActor::AActor()

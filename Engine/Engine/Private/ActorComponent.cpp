@@ -14,16 +14,16 @@ IMPLEMENT_QLX_CLASS(UActorComponent, ENGINE_PACKAGE, CLASS_Abstract, TEXT("Engin
 	Builder.Property(QLX_MEMBER(bAutoActivate), CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property(QLX_MEMBER(bReplicates), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(bIsActive), CPF_Transient).RepNotify(TEXT("OnRep_IsActive"));
-	Builder.Function<&ThisClass::Activate>(TEXT("Activate"), FUNC_BlueprintCallable, {TEXT("bReset")});
-	Builder.Function<&ThisClass::Deactivate>(TEXT("Deactivate"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::SetActive>(TEXT("SetActive"), FUNC_BlueprintCallable, {TEXT("bNewActive"), TEXT("bReset")});
-	Builder.Function<&ThisClass::IsActive>(TEXT("IsActive"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::ComponentHasTag>(TEXT("ComponentHasTag"), FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("Tag")});
-	Builder.Function<&ThisClass::SetComponentTickEnabled>(TEXT("SetComponentTickEnabled"), FUNC_BlueprintCallable, {TEXT("bEnabled")});
-	Builder.Function<&ThisClass::IsComponentTickEnabled>(TEXT("IsComponentTickEnabled"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetIsReplicated>(TEXT("SetIsReplicated"), FUNC_BlueprintCallable, {TEXT("ShouldReplicate")});
-	Builder.Function<&ThisClass::OnRep_IsActive>(TEXT("OnRep_IsActive"));
-	Builder.Function<&ThisClass::K2_DestroyComponent>(TEXT("K2_DestroyComponent"), FUNC_BlueprintCallable, {TEXT("Object")});
+	QLX_FUNCTION(Activate, FUNC_BlueprintCallable, {TEXT("bReset")});
+	QLX_FUNCTION(Deactivate, FUNC_BlueprintCallable);
+	QLX_FUNCTION(SetActive, FUNC_BlueprintCallable, {TEXT("bNewActive"), TEXT("bReset")});
+	QLX_FUNCTION(IsActive, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(ComponentHasTag, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("Tag")});
+	QLX_FUNCTION(SetComponentTickEnabled, FUNC_BlueprintCallable, {TEXT("bEnabled")});
+	QLX_FUNCTION(IsComponentTickEnabled, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetIsReplicated, FUNC_BlueprintCallable, {TEXT("ShouldReplicate")});
+	QLX_FUNCTION(OnRep_IsActive);
+	QLX_FUNCTION(K2_DestroyComponent, FUNC_BlueprintCallable, {TEXT("Object")});
 }
 
 UActorComponent::UActorComponent()

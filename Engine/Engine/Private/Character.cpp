@@ -23,13 +23,13 @@ IMPLEMENT_QLX_CLASS(ACharacter, ENGINE_PACKAGE, CLASS_None, nullptr)
 	Builder.Property(QLX_MEMBER(JumpCurrentCount), CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(bPressedJump), CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(CrouchedEyeHeight), CPF_Edit | CPF_BlueprintVisible);
-	Builder.Function<&ThisClass::GetMesh>(TEXT("GetMesh"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetCharacterMovement>(TEXT("GetCharacterMovement"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetCapsuleComponent>(TEXT("GetCapsuleComponent"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::Jump>(TEXT("Jump"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::StopJumping>(TEXT("StopJumping"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::CanJump>(TEXT("CanJump"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::LaunchCharacter>(TEXT("LaunchCharacter"), FUNC_BlueprintCallable, {TEXT("LaunchVelocity"), TEXT("bXYOverride"), TEXT("bZOverride")});
+	QLX_FUNCTION(GetMesh, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetCharacterMovement, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetCapsuleComponent, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(Jump, FUNC_BlueprintCallable);
+	QLX_FUNCTION(StopJumping, FUNC_BlueprintCallable);
+	QLX_FUNCTION(CanJump, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(LaunchCharacter, FUNC_BlueprintCallable, {TEXT("LaunchVelocity"), TEXT("bXYOverride"), TEXT("bZOverride")});
 }
 
 ACharacter::ACharacter()
@@ -183,11 +183,11 @@ IMPLEMENT_QLX_CLASS(UCharacterMovementComponent, ENGINE_PACKAGE, CLASS_None, nul
 	Builder.Property(QLX_MEMBER(Mass), CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property(QLX_MEMBER(bRunPhysicsWithNoController), CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property(QLX_MEMBER(CharacterOwner), CPF_Transient);
-	Builder.Function<&ThisClass::SetMovementMode>(TEXT("SetMovementMode"), FUNC_BlueprintCallable, {TEXT("NewMovementMode"), TEXT("NewCustomMode")});
-	Builder.Function<&ThisClass::IsWalking>(TEXT("IsWalking"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetMaxAcceleration>(TEXT("GetMaxAcceleration"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetMaxBrakingDeceleration>(TEXT("GetMaxBrakingDeceleration"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetWalkableFloorAngle>(TEXT("SetWalkableFloorAngle"), FUNC_BlueprintCallable, {TEXT("InWalkableFloorAngle")});
+	QLX_FUNCTION(SetMovementMode, FUNC_BlueprintCallable, {TEXT("NewMovementMode"), TEXT("NewCustomMode")});
+	QLX_FUNCTION(IsWalking, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetMaxAcceleration, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetMaxBrakingDeceleration, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetWalkableFloorAngle, FUNC_BlueprintCallable, {TEXT("InWalkableFloorAngle")});
 }
 
 UCharacterMovementComponent::UCharacterMovementComponent()

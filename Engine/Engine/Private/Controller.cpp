@@ -33,18 +33,18 @@ IMPLEMENT_QLX_CLASS(AController, ENGINE_PACKAGE, CLASS_Abstract | CLASS_NotPlace
 	Builder.Property(QLX_MEMBER(Pawn), CPF_None).RepNotify(TEXT("OnRep_Pawn"));
 	Builder.Property(QLX_MEMBER(Character), CPF_None);
 	Builder.Property(QLX_MEMBER(TransformComponent), CPF_ExportObject);
-	Builder.Function<&ThisClass::Possess>(TEXT("Possess"), FUNC_BlueprintCallable | FUNC_BlueprintAuthorityOnly, {TEXT("InPawn")});
-	Builder.Function<&ThisClass::UnPossess>(TEXT("UnPossess"), FUNC_BlueprintCallable | FUNC_BlueprintAuthorityOnly);
-	Builder.Function<&ThisClass::K2_GetPawn>(TEXT("K2_GetPawn"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetCharacter>(TEXT("GetCharacter"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetControlRotation>(TEXT("SetControlRotation"), FUNC_BlueprintCallable, {TEXT("NewRotation")});
-	Builder.Function<&ThisClass::GetControlRotation>(TEXT("GetControlRotation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetDesiredRotation>(TEXT("GetDesiredRotation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsPlayerController>(TEXT("IsPlayerController"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsLocalController>(TEXT("IsLocalController"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsLocalPlayerController>(TEXT("IsLocalPlayerController"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::OnRep_Pawn>(TEXT("OnRep_Pawn"));
-	Builder.Function<&ThisClass::OnRep_PlayerState>(TEXT("OnRep_PlayerState"));
+	QLX_FUNCTION(Possess, FUNC_BlueprintCallable | FUNC_BlueprintAuthorityOnly, {TEXT("InPawn")});
+	QLX_FUNCTION(UnPossess, FUNC_BlueprintCallable | FUNC_BlueprintAuthorityOnly);
+	QLX_FUNCTION(K2_GetPawn, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetCharacter, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetControlRotation, FUNC_BlueprintCallable, {TEXT("NewRotation")});
+	QLX_FUNCTION(GetControlRotation, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetDesiredRotation, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsPlayerController, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsLocalController, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsLocalPlayerController, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(OnRep_Pawn);
+	QLX_FUNCTION(OnRep_PlayerState);
 }
 
 AController::AController()
@@ -274,17 +274,17 @@ IMPLEMENT_QLX_CLASS(APlayerController, ENGINE_PACKAGE, CLASS_Config | CLASS_NotP
 	Builder.Property(QLX_MEMBER(InputPitchScale), CPF_Config);
 	Builder.Property(QLX_MEMBER(InputRollScale), CPF_Config);
 	Builder.Property(QLX_MEMBER(SpectatorPawn), CPF_Transient);
-	Builder.Function<&ThisClass::ClientMessage_Implementation>(TEXT("ClientMessage"), FUNC_None, {TEXT("S"), TEXT("Type"), TEXT("MsgLifeTime")}).Client();
-	Builder.Function<&ThisClass::ClientRestart_Implementation>(TEXT("ClientRestart"), FUNC_None, {TEXT("NewPawn")}).Client();
-	Builder.Function<&ThisClass::ClientSetRotation_Implementation>(TEXT("ClientSetRotation"), FUNC_None, {TEXT("NewRotation"), TEXT("bResetCamera")}).Client();
-	Builder.Function<&ThisClass::ServerAcknowledgePossession_Implementation>(TEXT("ServerAcknowledgePossession"), FUNC_None, {TEXT("P")}).Server();
-	Builder.Function<&ThisClass::GetPawnOrSpectator>(TEXT("GetPawnOrSpectator"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetSpectatorPawn>(TEXT("GetSpectatorPawn"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetLocalPlayer>(TEXT("GetLocalPlayer"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetViewTarget>(TEXT("SetViewTarget"), FUNC_BlueprintCallable, {TEXT("NewViewTarget")});
-	Builder.Function<&ThisClass::AddYawInput>(TEXT("AddYawInput"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::AddPitchInput>(TEXT("AddPitchInput"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::AddRollInput>(TEXT("AddRollInput"), FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION_IMPL(ClientMessage, FUNC_None, {TEXT("S"), TEXT("Type"), TEXT("MsgLifeTime")}).Client();
+	QLX_FUNCTION_IMPL(ClientRestart, FUNC_None, {TEXT("NewPawn")}).Client();
+	QLX_FUNCTION_IMPL(ClientSetRotation, FUNC_None, {TEXT("NewRotation"), TEXT("bResetCamera")}).Client();
+	QLX_FUNCTION_IMPL(ServerAcknowledgePossession, FUNC_None, {TEXT("P")}).Server();
+	QLX_FUNCTION(GetPawnOrSpectator, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetSpectatorPawn, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetLocalPlayer, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetViewTarget, FUNC_BlueprintCallable, {TEXT("NewViewTarget")});
+	QLX_FUNCTION(AddYawInput, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(AddPitchInput, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(AddRollInput, FUNC_BlueprintCallable, {TEXT("Val")});
 }
 
 APlayerController::APlayerController()

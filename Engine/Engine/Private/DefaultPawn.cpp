@@ -21,11 +21,11 @@ IMPLEMENT_QLX_CLASS(ADefaultPawn, ENGINE_PACKAGE, CLASS_Config, TEXT("Game"))
 	Builder.Property(QLX_MEMBER(bAddDefaultMovementBindings), CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property(QLX_MEMBER(MovementComponent), CPF_ExportObject | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(CollisionComponent), CPF_ExportObject | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	Builder.Function<&ThisClass::MoveForward>(TEXT("MoveForward"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::MoveRight>(TEXT("MoveRight"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::MoveUp_World>(TEXT("MoveUp_World"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::TurnAtRate>(TEXT("TurnAtRate"), FUNC_BlueprintCallable, {TEXT("Rate")});
-	Builder.Function<&ThisClass::LookUpAtRate>(TEXT("LookUpAtRate"), FUNC_BlueprintCallable, {TEXT("Rate")});
+	QLX_FUNCTION(MoveForward, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(MoveRight, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(MoveUp_World, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(TurnAtRate, FUNC_BlueprintCallable, {TEXT("Rate")});
+	QLX_FUNCTION(LookUpAtRate, FUNC_BlueprintCallable, {TEXT("Rate")});
 }
 
 ADefaultPawn::ADefaultPawn() : ADefaultPawn(UFloatingPawnMovement::StaticClass()) {}

@@ -10,40 +10,40 @@
 
 IMPLEMENT_QLX_ENUM(ETickingGroup, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("TG_PrePhysics"), TG_PrePhysics);
-	Builder.Value(TEXT("TG_StartPhysics"), TG_StartPhysics);
-	Builder.Value(TEXT("TG_DuringPhysics"), TG_DuringPhysics);
-	Builder.Value(TEXT("TG_EndPhysics"), TG_EndPhysics);
-	Builder.Value(TEXT("TG_PostPhysics"), TG_PostPhysics);
-	Builder.Value(TEXT("TG_PostUpdateWork"), TG_PostUpdateWork);
-	Builder.Value(TEXT("TG_LastDemotable"), TG_LastDemotable);
-	Builder.Value(TEXT("TG_NewlySpawned"), TG_NewlySpawned);
+	QLX_ENUM_VALUE(TG_PrePhysics);
+	QLX_ENUM_VALUE(TG_StartPhysics);
+	QLX_ENUM_VALUE(TG_DuringPhysics);
+	QLX_ENUM_VALUE(TG_EndPhysics);
+	QLX_ENUM_VALUE(TG_PostPhysics);
+	QLX_ENUM_VALUE(TG_PostUpdateWork);
+	QLX_ENUM_VALUE(TG_LastDemotable);
+	QLX_ENUM_VALUE(TG_NewlySpawned);
 }
 
 IMPLEMENT_QLX_ENUM(EInputEvent, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("IE_Pressed"), IE_Pressed);
-	Builder.Value(TEXT("IE_Released"), IE_Released);
-	Builder.Value(TEXT("IE_Repeat"), IE_Repeat);
-	Builder.Value(TEXT("IE_DoubleClick"), IE_DoubleClick);
-	Builder.Value(TEXT("IE_Axis"), IE_Axis);
+	QLX_ENUM_VALUE(IE_Pressed);
+	QLX_ENUM_VALUE(IE_Released);
+	QLX_ENUM_VALUE(IE_Repeat);
+	QLX_ENUM_VALUE(IE_DoubleClick);
+	QLX_ENUM_VALUE(IE_Axis);
 }
 
 IMPLEMENT_QLX_ENUM(ENetRole, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("ROLE_None"), ROLE_None);
-	Builder.Value(TEXT("ROLE_SimulatedProxy"), ROLE_SimulatedProxy);
-	Builder.Value(TEXT("ROLE_AutonomousProxy"), ROLE_AutonomousProxy);
-	Builder.Value(TEXT("ROLE_Authority"), ROLE_Authority);
+	QLX_ENUM_VALUE(ROLE_None);
+	QLX_ENUM_VALUE(ROLE_SimulatedProxy);
+	QLX_ENUM_VALUE(ROLE_AutonomousProxy);
+	QLX_ENUM_VALUE(ROLE_Authority);
 }
 
 IMPLEMENT_QLX_ENUM_NAMED(EEndPlayReason::Type, EEndPlayReason, ENGINE_PACKAGE, TEXT("EEndPlayReason::Type"))
 {
-	Builder.Value(TEXT("Destroyed"), EEndPlayReason::Destroyed);
-	Builder.Value(TEXT("LevelTransition"), EEndPlayReason::LevelTransition);
-	Builder.Value(TEXT("EndPlayInEditor"), EEndPlayReason::EndPlayInEditor);
-	Builder.Value(TEXT("RemovedFromWorld"), EEndPlayReason::RemovedFromWorld);
-	Builder.Value(TEXT("Quit"), EEndPlayReason::Quit);
+	QLX_ENUM_VALUE(Destroyed);
+	QLX_ENUM_VALUE(LevelTransition);
+	QLX_ENUM_VALUE(EndPlayInEditor);
+	QLX_ENUM_VALUE(RemovedFromWorld);
+	QLX_ENUM_VALUE(Quit);
 }
 
 IMPLEMENT_QLX_ENUM(ECollisionChannel, ENGINE_PACKAGE)
@@ -64,86 +64,86 @@ IMPLEMENT_QLX_ENUM(ECollisionChannel, ENGINE_PACKAGE)
 
 IMPLEMENT_QLX_ENUM(ECollisionResponse, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("ECR_Ignore"), ECR_Ignore);
-	Builder.Value(TEXT("ECR_Overlap"), ECR_Overlap);
-	Builder.Value(TEXT("ECR_Block"), ECR_Block);
+	QLX_ENUM_VALUE(ECR_Ignore);
+	QLX_ENUM_VALUE(ECR_Overlap);
+	QLX_ENUM_VALUE(ECR_Block);
 }
 
 IMPLEMENT_QLX_ENUM_NAMED(ECollisionEnabled::Type, ECollisionEnabled, ENGINE_PACKAGE, TEXT("ECollisionEnabled::Type"))
 {
-	Builder.Value(TEXT("NoCollision"), ECollisionEnabled::NoCollision);
-	Builder.Value(TEXT("QueryOnly"), ECollisionEnabled::QueryOnly);
-	Builder.Value(TEXT("PhysicsOnly"), ECollisionEnabled::PhysicsOnly);
-	Builder.Value(TEXT("QueryAndPhysics"), ECollisionEnabled::QueryAndPhysics);
+	QLX_ENUM_VALUE(NoCollision);
+	QLX_ENUM_VALUE(QueryOnly);
+	QLX_ENUM_VALUE(PhysicsOnly);
+	QLX_ENUM_VALUE(QueryAndPhysics);
 }
 
 IMPLEMENT_QLX_ENUM_NAMED(EComponentMobility::Type, EComponentMobility, ENGINE_PACKAGE, TEXT("EComponentMobility::Type"))
 {
-	Builder.Value(TEXT("Static"), EComponentMobility::Static);
-	Builder.Value(TEXT("Stationary"), EComponentMobility::Stationary);
-	Builder.Value(TEXT("Movable"), EComponentMobility::Movable);
+	QLX_ENUM_VALUE(Static);
+	QLX_ENUM_VALUE(Stationary);
+	QLX_ENUM_VALUE(Movable);
 }
 
 IMPLEMENT_QLX_ENUM(EAttachmentRule, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("KeepRelative"), EAttachmentRule::KeepRelative);
-	Builder.Value(TEXT("KeepWorld"), EAttachmentRule::KeepWorld);
-	Builder.Value(TEXT("SnapToTarget"), EAttachmentRule::SnapToTarget);
+	QLX_ENUM_VALUE(KeepRelative);
+	QLX_ENUM_VALUE(KeepWorld);
+	QLX_ENUM_VALUE(SnapToTarget);
 }
 
 IMPLEMENT_QLX_ENUM(EDetachmentRule, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("KeepRelative"), EDetachmentRule::KeepRelative);
-	Builder.Value(TEXT("KeepWorld"), EDetachmentRule::KeepWorld);
+	QLX_ENUM_VALUE(KeepRelative);
+	QLX_ENUM_VALUE(KeepWorld);
 }
 
 IMPLEMENT_QLX_ENUM(ERelativeTransformSpace, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("RTS_World"), RTS_World);
-	Builder.Value(TEXT("RTS_Actor"), RTS_Actor);
-	Builder.Value(TEXT("RTS_Component"), RTS_Component);
-	Builder.Value(TEXT("RTS_ParentBoneSpace"), RTS_ParentBoneSpace);
+	QLX_ENUM_VALUE(RTS_World);
+	QLX_ENUM_VALUE(RTS_Actor);
+	QLX_ENUM_VALUE(RTS_Component);
+	QLX_ENUM_VALUE(RTS_ParentBoneSpace);
 }
 
 IMPLEMENT_QLX_ENUM(ESpawnActorCollisionHandlingMethod, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("Undefined"), ESpawnActorCollisionHandlingMethod::Undefined);
-	Builder.Value(TEXT("AlwaysSpawn"), ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
-	Builder.Value(TEXT("AdjustIfPossibleButAlwaysSpawn"), ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn);
-	Builder.Value(TEXT("AdjustIfPossibleButDontSpawnIfColliding"), ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButDontSpawnIfColliding);
-	Builder.Value(TEXT("DontSpawnIfColliding"), ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding);
+	QLX_ENUM_VALUE(Undefined);
+	QLX_ENUM_VALUE(AlwaysSpawn);
+	QLX_ENUM_VALUE(AdjustIfPossibleButAlwaysSpawn);
+	QLX_ENUM_VALUE(AdjustIfPossibleButDontSpawnIfColliding);
+	QLX_ENUM_VALUE(DontSpawnIfColliding);
 }
 
 IMPLEMENT_QLX_ENUM(EMovementMode, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("MOVE_None"), MOVE_None);
-	Builder.Value(TEXT("MOVE_Walking"), MOVE_Walking);
-	Builder.Value(TEXT("MOVE_NavWalking"), MOVE_NavWalking);
-	Builder.Value(TEXT("MOVE_Falling"), MOVE_Falling);
-	Builder.Value(TEXT("MOVE_Swimming"), MOVE_Swimming);
-	Builder.Value(TEXT("MOVE_Flying"), MOVE_Flying);
-	Builder.Value(TEXT("MOVE_Custom"), MOVE_Custom);
+	QLX_ENUM_VALUE(MOVE_None);
+	QLX_ENUM_VALUE(MOVE_Walking);
+	QLX_ENUM_VALUE(MOVE_NavWalking);
+	QLX_ENUM_VALUE(MOVE_Falling);
+	QLX_ENUM_VALUE(MOVE_Swimming);
+	QLX_ENUM_VALUE(MOVE_Flying);
+	QLX_ENUM_VALUE(MOVE_Custom);
 }
 
 IMPLEMENT_QLX_ENUM_NAMED(EAutoReceiveInput::Type, EAutoReceiveInput, ENGINE_PACKAGE, TEXT("EAutoReceiveInput::Type"))
 {
-	Builder.Value(TEXT("Disabled"), EAutoReceiveInput::Disabled);
-	Builder.Value(TEXT("Player0"), EAutoReceiveInput::Player0);
-	Builder.Value(TEXT("Player1"), EAutoReceiveInput::Player1);
-	Builder.Value(TEXT("Player2"), EAutoReceiveInput::Player2);
-	Builder.Value(TEXT("Player3"), EAutoReceiveInput::Player3);
-	Builder.Value(TEXT("Player4"), EAutoReceiveInput::Player4);
-	Builder.Value(TEXT("Player5"), EAutoReceiveInput::Player5);
-	Builder.Value(TEXT("Player6"), EAutoReceiveInput::Player6);
-	Builder.Value(TEXT("Player7"), EAutoReceiveInput::Player7);
+	QLX_ENUM_VALUE(Disabled);
+	QLX_ENUM_VALUE(Player0);
+	QLX_ENUM_VALUE(Player1);
+	QLX_ENUM_VALUE(Player2);
+	QLX_ENUM_VALUE(Player3);
+	QLX_ENUM_VALUE(Player4);
+	QLX_ENUM_VALUE(Player5);
+	QLX_ENUM_VALUE(Player6);
+	QLX_ENUM_VALUE(Player7);
 }
 
 IMPLEMENT_QLX_ENUM(EAutoPossessAI, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("Disabled"), EAutoPossessAI::Disabled);
-	Builder.Value(TEXT("PlacedInWorld"), EAutoPossessAI::PlacedInWorld);
-	Builder.Value(TEXT("Spawned"), EAutoPossessAI::Spawned);
-	Builder.Value(TEXT("PlacedInWorldOrSpawned"), EAutoPossessAI::PlacedInWorldOrSpawned);
+	QLX_ENUM_VALUE(Disabled);
+	QLX_ENUM_VALUE(PlacedInWorld);
+	QLX_ENUM_VALUE(Spawned);
+	QLX_ENUM_VALUE(PlacedInWorldOrSpawned);
 }
 
 const TCHAR* ToString(ENetMode NetMode)

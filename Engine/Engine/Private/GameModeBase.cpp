@@ -38,19 +38,18 @@ IMPLEMENT_QLX_CLASS(AGameModeBase, ENGINE_PACKAGE, CLASS_NotPlaceable | CLASS_Tr
 	Builder.Property(QLX_MEMBER(bUseSeamlessTravel), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(bStartPlayersAsSpectators), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(bPauseable), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	Builder.Function<&ThisClass::GetNumPlayers>(TEXT("GetNumPlayers"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::GetNumSpectators>(TEXT("GetNumSpectators"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::RestartPlayer>(TEXT("RestartPlayer"), FUNC_BlueprintCallable, {TEXT("NewPlayer")});
-	Builder.Function<&ThisClass::ChoosePlayerStart>(TEXT("ChoosePlayerStart"), FUNC_BlueprintCallable | FUNC_BlueprintEvent, {TEXT("Player")});
+	QLX_FUNCTION(GetNumPlayers, FUNC_BlueprintCallable);
+	QLX_FUNCTION(GetNumSpectators, FUNC_BlueprintCallable);
+	QLX_FUNCTION(RestartPlayer, FUNC_BlueprintCallable, {TEXT("NewPlayer")});
+	QLX_FUNCTION(ChoosePlayerStart, FUNC_BlueprintCallable | FUNC_BlueprintEvent, {TEXT("Player")});
 	Builder.Function<&ThisClass::FindPlayerStart>(TEXT("K2_FindPlayerStart"), FUNC_BlueprintCallable, {TEXT("Player"), TEXT("IncomingName")});
-	Builder.Function<&ThisClass::GetDefaultPawnClassForController>(TEXT("GetDefaultPawnClassForController"), FUNC_BlueprintCallable | FUNC_BlueprintEvent,
-																   {TEXT("InController")});
-	Builder.Function<&ThisClass::HandleStartingNewPlayer>(TEXT("HandleStartingNewPlayer"), FUNC_BlueprintEvent, {TEXT("NewPlayer")});
-	Builder.Function<&ThisClass::PlayerCanRestart>(TEXT("PlayerCanRestart"), FUNC_BlueprintEvent, {TEXT("Player")});
-	Builder.Function<&ThisClass::ChangeName>(TEXT("ChangeName"), FUNC_BlueprintCallable, {TEXT("Controller"), TEXT("NewName"), TEXT("bNameChange")});
-	Builder.Function<&ThisClass::HasMatchStarted>(TEXT("HasMatchStarted"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsPaused>(TEXT("IsPaused"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::ClearPause>(TEXT("ClearPause"), FUNC_BlueprintCallable);
+	QLX_FUNCTION(GetDefaultPawnClassForController, FUNC_BlueprintCallable | FUNC_BlueprintEvent, {TEXT("InController")});
+	QLX_FUNCTION(HandleStartingNewPlayer, FUNC_BlueprintEvent, {TEXT("NewPlayer")});
+	QLX_FUNCTION(PlayerCanRestart, FUNC_BlueprintEvent, {TEXT("Player")});
+	QLX_FUNCTION(ChangeName, FUNC_BlueprintCallable, {TEXT("Controller"), TEXT("NewName"), TEXT("bNameChange")});
+	QLX_FUNCTION(HasMatchStarted, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsPaused, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(ClearPause, FUNC_BlueprintCallable);
 }
 
 AGameModeBase::AGameModeBase()

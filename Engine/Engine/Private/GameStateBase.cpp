@@ -18,13 +18,13 @@ IMPLEMENT_QLX_CLASS(AGameStateBase, ENGINE_PACKAGE, CLASS_NotPlaceable, TEXT("Ga
 	Builder.Property(QLX_MEMBER(bReplicatedHasBegunPlay), CPF_Transient).RepNotify(TEXT("OnRep_ReplicatedHasBegunPlay"));
 	Builder.Property(QLX_MEMBER(ReplicatedWorldTimeSeconds), CPF_Transient).RepNotify(TEXT("OnRep_ReplicatedWorldTimeSeconds"));
 	Builder.Property(QLX_MEMBER(ServerWorldTimeSecondsUpdateFrequency), CPF_Edit | CPF_DisableEditOnInstance);
-	Builder.Function<&ThisClass::GetServerWorldTimeSeconds>(TEXT("GetServerWorldTimeSeconds"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::HasBegunPlay>(TEXT("HasBegunPlay"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::HasMatchStarted>(TEXT("HasMatchStarted"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::OnRep_GameModeClass>(TEXT("OnRep_GameModeClass"));
-	Builder.Function<&ThisClass::OnRep_SpectatorClass>(TEXT("OnRep_SpectatorClass"));
-	Builder.Function<&ThisClass::OnRep_ReplicatedHasBegunPlay>(TEXT("OnRep_ReplicatedHasBegunPlay"));
-	Builder.Function<&ThisClass::OnRep_ReplicatedWorldTimeSeconds>(TEXT("OnRep_ReplicatedWorldTimeSeconds"));
+	QLX_FUNCTION(GetServerWorldTimeSeconds, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(HasBegunPlay, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(HasMatchStarted, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(OnRep_GameModeClass);
+	QLX_FUNCTION(OnRep_SpectatorClass);
+	QLX_FUNCTION(OnRep_ReplicatedHasBegunPlay);
+	QLX_FUNCTION(OnRep_ReplicatedWorldTimeSeconds);
 }
 
 AGameStateBase::AGameStateBase()

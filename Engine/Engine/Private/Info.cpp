@@ -76,7 +76,7 @@ IMPLEMENT_QLX_CLASS(AStaticMeshActor, ENGINE_PACKAGE, CLASS_None, nullptr)
 {
 	Builder.Property(QLX_MEMBER(StaticMeshComponent), CPF_ExportObject | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(bStaticMeshReplicateMovement), CPF_Edit);
-	Builder.Function<&ThisClass::SetMobility>(TEXT("SetMobility"), FUNC_BlueprintCallable, {TEXT("InMobility")});
+	QLX_FUNCTION(SetMobility, FUNC_BlueprintCallable, {TEXT("InMobility")});
 }
 
 AStaticMeshActor::AStaticMeshActor()

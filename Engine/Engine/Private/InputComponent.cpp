@@ -7,7 +7,7 @@ IMPLEMENT_QLX_CLASS(UInputComponent, ENGINE_PACKAGE, CLASS_Transient, nullptr)
 {
 	Builder.Property(QLX_MEMBER(bBlockInput));
 	Builder.Property(QLX_MEMBER(Priority));
-	Builder.Function<&ThisClass::GetAxisValue>(TEXT("GetAxisValue"), FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("AxisName")});
+	QLX_FUNCTION(GetAxisValue, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("AxisName")});
 }
 
 FInputActionBinding& UInputComponent::AddActionBinding(const FInputActionBinding& Binding)

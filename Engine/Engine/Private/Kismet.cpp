@@ -24,35 +24,30 @@ IMPLEMENT_QLX_CLASS(UBlueprintFunctionLibrary, ENGINE_PACKAGE, CLASS_Abstract, n
 IMPLEMENT_QLX_CLASS(UGameplayStatics, ENGINE_PACKAGE, CLASS_None, nullptr)
 {
 	const EFunctionFlags Pure = FUNC_BlueprintCallable | FUNC_BlueprintPure;
-	Builder.Function<&ThisClass::ParseOption>(TEXT("ParseOption"), Pure, {TEXT("Options"), TEXT("Key")});
-	Builder.Function<&ThisClass::HasOption>(TEXT("HasOption"), Pure, {TEXT("Options"), TEXT("InKey")});
-	Builder.Function<&ThisClass::GetIntOption>(TEXT("GetIntOption"), Pure, {TEXT("Options"), TEXT("Key"), TEXT("DefaultValue")});
-	Builder.Function<&ThisClass::GetGameInstance>(TEXT("GetGameInstance"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::GetGameMode>(TEXT("GetGameMode"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::GetGameState>(TEXT("GetGameState"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::GetPlayerController>(TEXT("GetPlayerController"), Pure, {TEXT("WorldContextObject"), TEXT("PlayerIndex")});
-	Builder.Function<&ThisClass::GetPlayerPawn>(TEXT("GetPlayerPawn"), Pure, {TEXT("WorldContextObject"), TEXT("PlayerIndex")});
-	Builder.Function<&ThisClass::GetPlayerCharacter>(TEXT("GetPlayerCharacter"), Pure, {TEXT("WorldContextObject"), TEXT("PlayerIndex")});
-	Builder.Function<&ThisClass::GetAllActorsOfClass>(TEXT("GetAllActorsOfClass"), FUNC_BlueprintCallable,
-													  {TEXT("WorldContextObject"), TEXT("ActorClass"), TEXT("OutActors")});
-	Builder.Function<&ThisClass::GetAllActorsWithTag>(TEXT("GetAllActorsWithTag"), FUNC_BlueprintCallable,
-													  {TEXT("WorldContextObject"), TEXT("Tag"), TEXT("OutActors")});
-	Builder.Function<&ThisClass::GetTimeSeconds>(TEXT("GetTimeSeconds"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::GetUnpausedTimeSeconds>(TEXT("GetUnpausedTimeSeconds"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::GetRealTimeSeconds>(TEXT("GetRealTimeSeconds"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::GetWorldDeltaSeconds>(TEXT("GetWorldDeltaSeconds"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::SetGamePaused>(TEXT("SetGamePaused"), FUNC_BlueprintCallable, {TEXT("WorldContextObject"), TEXT("bPaused")});
-	Builder.Function<&ThisClass::IsGamePaused>(TEXT("IsGamePaused"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::SpawnObject>(TEXT("SpawnObject"), FUNC_BlueprintCallable, {TEXT("ObjectClass"), TEXT("Outer")});
-	Builder.Function<&ThisClass::OpenLevel>(TEXT("OpenLevel"), FUNC_BlueprintCallable,
-											{TEXT("WorldContextObject"), TEXT("LevelName"), TEXT("bAbsolute"), TEXT("Options")});
-	Builder.Function<&ThisClass::GetCurrentLevelName>(TEXT("GetCurrentLevelName"), FUNC_BlueprintCallable,
-													  {TEXT("WorldContextObject"), TEXT("bRemovePrefixString")});
-	Builder.Function<&ThisClass::GetPlatformName>(TEXT("GetPlatformName"), Pure);
-	Builder.Function<&ThisClass::BeginDeferredActorSpawnFromClass>(
-		TEXT("BeginDeferredActorSpawnFromClass"), FUNC_BlueprintCallable,
-		{TEXT("WorldContextObject"), TEXT("ActorClass"), TEXT("SpawnTransform"), TEXT("CollisionHandlingOverride"), TEXT("Owner")});
-	Builder.Function<&ThisClass::FinishSpawningActor>(TEXT("FinishSpawningActor"), FUNC_BlueprintCallable, {TEXT("Actor"), TEXT("SpawnTransform")});
+	QLX_FUNCTION(ParseOption, Pure, {TEXT("Options"), TEXT("Key")});
+	QLX_FUNCTION(HasOption, Pure, {TEXT("Options"), TEXT("InKey")});
+	QLX_FUNCTION(GetIntOption, Pure, {TEXT("Options"), TEXT("Key"), TEXT("DefaultValue")});
+	QLX_FUNCTION(GetGameInstance, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(GetGameMode, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(GetGameState, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(GetPlayerController, Pure, {TEXT("WorldContextObject"), TEXT("PlayerIndex")});
+	QLX_FUNCTION(GetPlayerPawn, Pure, {TEXT("WorldContextObject"), TEXT("PlayerIndex")});
+	QLX_FUNCTION(GetPlayerCharacter, Pure, {TEXT("WorldContextObject"), TEXT("PlayerIndex")});
+	QLX_FUNCTION(GetAllActorsOfClass, FUNC_BlueprintCallable, {TEXT("WorldContextObject"), TEXT("ActorClass"), TEXT("OutActors")});
+	QLX_FUNCTION(GetAllActorsWithTag, FUNC_BlueprintCallable, {TEXT("WorldContextObject"), TEXT("Tag"), TEXT("OutActors")});
+	QLX_FUNCTION(GetTimeSeconds, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(GetUnpausedTimeSeconds, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(GetRealTimeSeconds, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(GetWorldDeltaSeconds, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(SetGamePaused, FUNC_BlueprintCallable, {TEXT("WorldContextObject"), TEXT("bPaused")});
+	QLX_FUNCTION(IsGamePaused, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(SpawnObject, FUNC_BlueprintCallable, {TEXT("ObjectClass"), TEXT("Outer")});
+	QLX_FUNCTION(OpenLevel, FUNC_BlueprintCallable, {TEXT("WorldContextObject"), TEXT("LevelName"), TEXT("bAbsolute"), TEXT("Options")});
+	QLX_FUNCTION(GetCurrentLevelName, FUNC_BlueprintCallable, {TEXT("WorldContextObject"), TEXT("bRemovePrefixString")});
+	QLX_FUNCTION(GetPlatformName, Pure);
+	QLX_FUNCTION(BeginDeferredActorSpawnFromClass, FUNC_BlueprintCallable,
+				 {TEXT("WorldContextObject"), TEXT("ActorClass"), TEXT("SpawnTransform"), TEXT("CollisionHandlingOverride"), TEXT("Owner")});
+	QLX_FUNCTION(FinishSpawningActor, FUNC_BlueprintCallable, {TEXT("Actor"), TEXT("SpawnTransform")});
 }
 
 namespace
@@ -276,22 +271,22 @@ AActor* UGameplayStatics::FinishSpawningActor(AActor* Actor, const FTransform& S
 IMPLEMENT_QLX_CLASS(UKismetSystemLibrary, ENGINE_PACKAGE, CLASS_None, nullptr)
 {
 	const EFunctionFlags Pure = FUNC_BlueprintCallable | FUNC_BlueprintPure;
-	Builder.Function<&ThisClass::PrintString>(TEXT("PrintString"), FUNC_BlueprintCallable,
-											  {TEXT("WorldContextObject"), TEXT("InString"), TEXT("bPrintToScreen"), TEXT("bPrintToLog"),
-											   TEXT("TextColor"), TEXT("Duration")});
-	Builder.Function<&ThisClass::PrintText>(TEXT("PrintText"), FUNC_BlueprintCallable,
-											{TEXT("WorldContextObject"), TEXT("InText"), TEXT("bPrintToScreen"), TEXT("bPrintToLog"), TEXT("TextColor"),
-											 TEXT("Duration")});
-	Builder.Function<&ThisClass::GetObjectName>(TEXT("GetObjectName"), Pure, {TEXT("Object")});
-	Builder.Function<&ThisClass::GetPathName>(TEXT("GetPathName"), Pure, {TEXT("Object")});
-	Builder.Function<&ThisClass::GetDisplayName>(TEXT("GetDisplayName"), Pure, {TEXT("Object")});
-	Builder.Function<&ThisClass::IsValid>(TEXT("IsValid"), Pure, {TEXT("Object")});
-	Builder.Function<&ThisClass::IsValidClass>(TEXT("IsValidClass"), Pure, {TEXT("Class")});
-	Builder.Function<&ThisClass::IsServer>(TEXT("IsServer"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::IsDedicatedServer>(TEXT("IsDedicatedServer"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::IsStandalone>(TEXT("IsStandalone"), Pure, {TEXT("WorldContextObject")});
-	Builder.Function<&ThisClass::GetPlatformUserName>(TEXT("GetPlatformUserName"), Pure);
-	Builder.Function<&ThisClass::GetGameTimeInSeconds>(TEXT("GetGameTimeInSeconds"), Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(PrintString, FUNC_BlueprintCallable,
+				 {TEXT("WorldContextObject"), TEXT("InString"), TEXT("bPrintToScreen"), TEXT("bPrintToLog"),
+				  TEXT("TextColor"), TEXT("Duration")});
+	QLX_FUNCTION(PrintText, FUNC_BlueprintCallable,
+				 {TEXT("WorldContextObject"), TEXT("InText"), TEXT("bPrintToScreen"), TEXT("bPrintToLog"), TEXT("TextColor"),
+				  TEXT("Duration")});
+	QLX_FUNCTION(GetObjectName, Pure, {TEXT("Object")});
+	QLX_FUNCTION(GetPathName, Pure, {TEXT("Object")});
+	QLX_FUNCTION(GetDisplayName, Pure, {TEXT("Object")});
+	QLX_FUNCTION(IsValid, Pure, {TEXT("Object")});
+	QLX_FUNCTION(IsValidClass, Pure, {TEXT("Class")});
+	QLX_FUNCTION(IsServer, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(IsDedicatedServer, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(IsStandalone, Pure, {TEXT("WorldContextObject")});
+	QLX_FUNCTION(GetPlatformUserName, Pure);
+	QLX_FUNCTION(GetGameTimeInSeconds, Pure, {TEXT("WorldContextObject")});
 }
 
 void UKismetSystemLibrary::PrintString(const UObject* WorldContextObject, const FString& InString, bool bPrintToScreen, bool bPrintToLog,
@@ -374,8 +369,8 @@ float UKismetSystemLibrary::GetGameTimeInSeconds(const UObject* WorldContextObje
 
 IMPLEMENT_QLX_CLASS(UBlueprintAsyncActionBase, ENGINE_PACKAGE, CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::Activate>(TEXT("Activate"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::SetReadyToDestroy>(TEXT("SetReadyToDestroy"), FUNC_BlueprintCallable);
+	QLX_FUNCTION(Activate, FUNC_BlueprintCallable);
+	QLX_FUNCTION(SetReadyToDestroy, FUNC_BlueprintCallable);
 }
 
 UBlueprintAsyncActionBase::UBlueprintAsyncActionBase()

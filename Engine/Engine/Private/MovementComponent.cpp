@@ -17,12 +17,12 @@ IMPLEMENT_QLX_CLASS(UMovementComponent, ENGINE_PACKAGE, CLASS_Abstract, nullptr)
 	Builder.Property(QLX_MEMBER(Velocity), CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property(QLX_MEMBER(bAutoRegisterUpdatedComponent), CPF_Edit);
 	Builder.Property(QLX_MEMBER(bConstrainToPlane), CPF_Edit);
-	Builder.Function<&ThisClass::SetUpdatedComponent>(TEXT("SetUpdatedComponent"), FUNC_BlueprintCallable, {TEXT("NewUpdatedComponent")});
-	Builder.Function<&ThisClass::GetMaxSpeed>(TEXT("GetMaxSpeed"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetGravityZ>(TEXT("GetGravityZ"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::StopMovementImmediately>(TEXT("StopMovementImmediately"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::IsFalling>(TEXT("IsFalling"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsMovingOnGround>(TEXT("IsMovingOnGround"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetUpdatedComponent, FUNC_BlueprintCallable, {TEXT("NewUpdatedComponent")});
+	QLX_FUNCTION(GetMaxSpeed, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetGravityZ, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(StopMovementImmediately, FUNC_BlueprintCallable);
+	QLX_FUNCTION(IsFalling, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsMovingOnGround, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 }
 
 UMovementComponent::UMovementComponent()
@@ -63,11 +63,11 @@ void UMovementComponent::OnRegister()
 IMPLEMENT_QLX_CLASS(UPawnMovementComponent, ENGINE_PACKAGE, CLASS_Abstract, nullptr)
 {
 	Builder.Property(QLX_MEMBER(PawnOwner), CPF_Transient);
-	Builder.Function<&ThisClass::GetPawnOwner>(TEXT("GetPawnOwner"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::AddInputVector>(TEXT("AddInputVector"), FUNC_BlueprintCallable, {TEXT("WorldVector"), TEXT("bForce")});
-	Builder.Function<&ThisClass::GetPendingInputVector>(TEXT("GetPendingInputVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetLastInputVector>(TEXT("GetLastInputVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::ConsumeInputVector>(TEXT("ConsumeInputVector"), FUNC_BlueprintCallable);
+	QLX_FUNCTION(GetPawnOwner, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(AddInputVector, FUNC_BlueprintCallable, {TEXT("WorldVector"), TEXT("bForce")});
+	QLX_FUNCTION(GetPendingInputVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetLastInputVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(ConsumeInputVector, FUNC_BlueprintCallable);
 }
 
 void UPawnMovementComponent::SetUpdatedComponent(USceneComponent* NewUpdatedComponent)

@@ -59,25 +59,25 @@ namespace QLX::NetQuantize
 	}
 }
 
-bool FVector_NetQuantize::NetSerialize(FArchive& Ar, UPackageMap*, bool& bOutSuccess)
+bool FVector_NetQuantize::NetSerialize(FArchive& Ar, bool& bOutSuccess)
 {
 	bOutSuccess = QLX::NetQuantize::SerializeScaled(Ar, *this, 1);
 	return true;
 }
 
-bool FVector_NetQuantize10::NetSerialize(FArchive& Ar, UPackageMap*, bool& bOutSuccess)
+bool FVector_NetQuantize10::NetSerialize(FArchive& Ar, bool& bOutSuccess)
 {
 	bOutSuccess = QLX::NetQuantize::SerializeScaled(Ar, *this, 10);
 	return true;
 }
 
-bool FVector_NetQuantize100::NetSerialize(FArchive& Ar, UPackageMap*, bool& bOutSuccess)
+bool FVector_NetQuantize100::NetSerialize(FArchive& Ar, bool& bOutSuccess)
 {
 	bOutSuccess = QLX::NetQuantize::SerializeScaled(Ar, *this, 100);
 	return true;
 }
 
-bool FVector_NetQuantizeNormal::NetSerialize(FArchive& Ar, UPackageMap*, bool& bOutSuccess)
+bool FVector_NetQuantizeNormal::NetSerialize(FArchive& Ar, bool& bOutSuccess)
 {
 	bOutSuccess = QLX::NetQuantize::SerializeNormal(Ar, *this);
 	return true;

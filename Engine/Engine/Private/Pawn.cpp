@@ -26,23 +26,23 @@ IMPLEMENT_QLX_CLASS(APawn, ENGINE_PACKAGE, CLASS_None, nullptr)
 	Builder.Property(QLX_MEMBER(PlayerState), CPF_Transient | CPF_BlueprintVisible | CPF_BlueprintReadOnly).RepNotify(TEXT("OnRep_PlayerState"));
 	Builder.Function<static_cast<AController* (APawn::*)() const>(&ThisClass::GetController)>(TEXT("GetController"),
 																								  FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsLocallyControlled>(TEXT("IsLocallyControlled"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsPlayerControlled>(TEXT("IsPlayerControlled"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::IsBotControlled>(TEXT("IsBotControlled"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsLocallyControlled, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsPlayerControlled, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(IsBotControlled, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 	Builder.Function<&ThisClass::IsPawnControlled>(TEXT("IsControlled"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SpawnDefaultController>(TEXT("SpawnDefaultController"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::GetMovementComponent>(TEXT("GetMovementComponent"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::AddMovementInput>(TEXT("AddMovementInput"), FUNC_BlueprintCallable, {TEXT("WorldDirection"), TEXT("ScaleValue"), TEXT("bForce")});
-	Builder.Function<&ThisClass::GetPendingMovementInputVector>(TEXT("GetPendingMovementInputVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetLastMovementInputVector>(TEXT("GetLastMovementInputVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::ConsumeMovementInputVector>(TEXT("ConsumeMovementInputVector"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::AddControllerPitchInput>(TEXT("AddControllerPitchInput"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::AddControllerYawInput>(TEXT("AddControllerYawInput"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::AddControllerRollInput>(TEXT("AddControllerRollInput"), FUNC_BlueprintCallable, {TEXT("Val")});
-	Builder.Function<&ThisClass::GetControlRotation>(TEXT("GetControlRotation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetBaseAimRotation>(TEXT("GetBaseAimRotation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::OnRep_Controller>(TEXT("OnRep_Controller"));
-	Builder.Function<&ThisClass::OnRep_PlayerState>(TEXT("OnRep_PlayerState"));
+	QLX_FUNCTION(SpawnDefaultController, FUNC_BlueprintCallable);
+	QLX_FUNCTION(GetMovementComponent, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(AddMovementInput, FUNC_BlueprintCallable, {TEXT("WorldDirection"), TEXT("ScaleValue"), TEXT("bForce")});
+	QLX_FUNCTION(GetPendingMovementInputVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetLastMovementInputVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(ConsumeMovementInputVector, FUNC_BlueprintCallable);
+	QLX_FUNCTION(AddControllerPitchInput, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(AddControllerYawInput, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(AddControllerRollInput, FUNC_BlueprintCallable, {TEXT("Val")});
+	QLX_FUNCTION(GetControlRotation, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetBaseAimRotation, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(OnRep_Controller);
+	QLX_FUNCTION(OnRep_PlayerState);
 }
 
 APawn::APawn()

@@ -22,16 +22,16 @@ IMPLEMENT_QLX_CLASS(APlayerState, ENGINE_PACKAGE, CLASS_NotPlaceable, TEXT("Game
 	Builder.Property(QLX_MEMBER(SessionName), CPF_None);
 	Builder.Property(QLX_MEMBER(PlayerNamePrivate), CPF_None).RepNotify(TEXT("OnRep_PlayerName"));
 	Builder.Property(QLX_MEMBER(PawnPrivate), CPF_Transient);
-	Builder.Function<&ThisClass::GetPlayerName>(TEXT("GetPlayerName"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetPlayerName>(TEXT("SetPlayerName"), FUNC_BlueprintCallable, {TEXT("S")});
-	Builder.Function<&ThisClass::GetPlayerId>(TEXT("GetPlayerId"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetScore>(TEXT("GetScore"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetScore>(TEXT("SetScore"), FUNC_BlueprintCallable, {TEXT("NewScore")});
+	QLX_FUNCTION(GetPlayerName, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetPlayerName, FUNC_BlueprintCallable, {TEXT("S")});
+	QLX_FUNCTION(GetPlayerId, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetScore, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetScore, FUNC_BlueprintCallable, {TEXT("NewScore")});
 	Builder.Function<static_cast<APawn* (APlayerState::*)() const>(&ThisClass::GetPawn)>(TEXT("GetPawn"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetPlayerController>(TEXT("GetPlayerController"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::OnRep_PlayerName>(TEXT("OnRep_PlayerName"));
-	Builder.Function<&ThisClass::OnRep_Score>(TEXT("OnRep_Score"));
-	Builder.Function<&ThisClass::OnRep_UniqueId>(TEXT("OnRep_UniqueId"));
+	QLX_FUNCTION(GetPlayerController, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(OnRep_PlayerName);
+	QLX_FUNCTION(OnRep_Score);
+	QLX_FUNCTION(OnRep_UniqueId);
 }
 
 APlayerState::APlayerState()

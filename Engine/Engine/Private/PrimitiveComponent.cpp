@@ -99,21 +99,17 @@ IMPLEMENT_QLX_CLASS(UPrimitiveComponent, ENGINE_PACKAGE, CLASS_Abstract, nullptr
 	Builder.Property(QLX_MEMBER(bReceivesDecals), CPF_Edit);
 	Builder.Property(QLX_MEMBER(bOnlyOwnerSee), CPF_Edit);
 	Builder.Property(QLX_MEMBER(bOwnerNoSee), CPF_Edit);
-	Builder.Function<&ThisClass::SetCollisionEnabled>(TEXT("SetCollisionEnabled"), FUNC_BlueprintCallable, {TEXT("NewType")});
-	Builder.Function<&ThisClass::GetCollisionEnabled>(TEXT("GetCollisionEnabled"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetCollisionObjectType>(TEXT("SetCollisionObjectType"), FUNC_BlueprintCallable, {TEXT("Channel")});
-	Builder.Function<&ThisClass::GetCollisionObjectType>(TEXT("GetCollisionObjectType"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetCollisionResponseToChannel>(TEXT("SetCollisionResponseToChannel"), FUNC_BlueprintCallable,
-																{TEXT("Channel"), TEXT("NewResponse")});
-	Builder.Function<&ThisClass::SetCollisionResponseToAllChannels>(TEXT("SetCollisionResponseToAllChannels"), FUNC_BlueprintCallable,
-																	{TEXT("NewResponse")});
-	Builder.Function<&ThisClass::GetCollisionResponseToChannel>(TEXT("GetCollisionResponseToChannel"), FUNC_BlueprintCallable | FUNC_BlueprintPure,
-																{TEXT("Channel")});
-	Builder.Function<&ThisClass::SetCollisionProfileName>(TEXT("SetCollisionProfileName"), FUNC_BlueprintCallable,
-														  {TEXT("InCollisionProfileName"), TEXT("bUpdateOverlaps")});
-	Builder.Function<&ThisClass::GetCollisionProfileName>(TEXT("GetCollisionProfileName"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::SetGenerateOverlapEvents>(TEXT("SetGenerateOverlapEvents"), FUNC_BlueprintCallable, {TEXT("bInGenerateOverlapEvents")});
-	Builder.Function<&ThisClass::SetSimulatePhysics>(TEXT("SetSimulatePhysics"), FUNC_BlueprintCallable, {TEXT("bSimulate")});
+	QLX_FUNCTION(SetCollisionEnabled, FUNC_BlueprintCallable, {TEXT("NewType")});
+	QLX_FUNCTION(GetCollisionEnabled, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetCollisionObjectType, FUNC_BlueprintCallable, {TEXT("Channel")});
+	QLX_FUNCTION(GetCollisionObjectType, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetCollisionResponseToChannel, FUNC_BlueprintCallable, {TEXT("Channel"), TEXT("NewResponse")});
+	QLX_FUNCTION(SetCollisionResponseToAllChannels, FUNC_BlueprintCallable, {TEXT("NewResponse")});
+	QLX_FUNCTION(GetCollisionResponseToChannel, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("Channel")});
+	QLX_FUNCTION(SetCollisionProfileName, FUNC_BlueprintCallable, {TEXT("InCollisionProfileName"), TEXT("bUpdateOverlaps")});
+	QLX_FUNCTION(GetCollisionProfileName, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetGenerateOverlapEvents, FUNC_BlueprintCallable, {TEXT("bInGenerateOverlapEvents")});
+	QLX_FUNCTION(SetSimulatePhysics, FUNC_BlueprintCallable, {TEXT("bSimulate")});
 }
 
 UPrimitiveComponent::UPrimitiveComponent()
@@ -198,11 +194,11 @@ IMPLEMENT_QLX_CLASS(UCapsuleComponent, ENGINE_PACKAGE, CLASS_None, nullptr)
 {
 	Builder.Property(QLX_MEMBER(CapsuleHalfHeight), CPF_Edit);
 	Builder.Property(QLX_MEMBER(CapsuleRadius), CPF_Edit);
-	Builder.Function<&ThisClass::SetCapsuleSize>(TEXT("SetCapsuleSize"), FUNC_BlueprintCallable, {TEXT("InRadius"), TEXT("InHalfHeight"), TEXT("bUpdateOverlaps")});
-	Builder.Function<&ThisClass::GetScaledCapsuleRadius>(TEXT("GetScaledCapsuleRadius"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetScaledCapsuleHalfHeight>(TEXT("GetScaledCapsuleHalfHeight"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetUnscaledCapsuleRadius>(TEXT("GetUnscaledCapsuleRadius"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetUnscaledCapsuleHalfHeight>(TEXT("GetUnscaledCapsuleHalfHeight"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetCapsuleSize, FUNC_BlueprintCallable, {TEXT("InRadius"), TEXT("InHalfHeight"), TEXT("bUpdateOverlaps")});
+	QLX_FUNCTION(GetScaledCapsuleRadius, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetScaledCapsuleHalfHeight, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetUnscaledCapsuleRadius, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetUnscaledCapsuleHalfHeight, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 }
 
 void UCapsuleComponent::InitCapsuleSize(float InRadius, float InHalfHeight)
@@ -231,9 +227,9 @@ float UCapsuleComponent::GetScaledCapsuleHalfHeight() const
 IMPLEMENT_QLX_CLASS(USphereComponent, ENGINE_PACKAGE, CLASS_None, nullptr)
 {
 	Builder.Property(QLX_MEMBER(SphereRadius), CPF_Edit);
-	Builder.Function<&ThisClass::SetSphereRadius>(TEXT("SetSphereRadius"), FUNC_BlueprintCallable, {TEXT("InSphereRadius"), TEXT("bUpdateOverlaps")});
-	Builder.Function<&ThisClass::GetScaledSphereRadius>(TEXT("GetScaledSphereRadius"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetUnscaledSphereRadius>(TEXT("GetUnscaledSphereRadius"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetSphereRadius, FUNC_BlueprintCallable, {TEXT("InSphereRadius"), TEXT("bUpdateOverlaps")});
+	QLX_FUNCTION(GetScaledSphereRadius, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetUnscaledSphereRadius, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 }
 
 float USphereComponent::GetScaledSphereRadius() const
@@ -254,8 +250,8 @@ IMPLEMENT_QLX_CLASS(UStaticMesh, ENGINE_PACKAGE, CLASS_None, nullptr)
 IMPLEMENT_QLX_CLASS(UStaticMeshComponent, ENGINE_PACKAGE, CLASS_None, nullptr)
 {
 	Builder.Property(QLX_MEMBER(StaticMesh), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	Builder.Function<&ThisClass::SetStaticMesh>(TEXT("SetStaticMesh"), FUNC_BlueprintCallable, {TEXT("NewMesh")});
-	Builder.Function<&ThisClass::GetStaticMesh>(TEXT("GetStaticMesh"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(SetStaticMesh, FUNC_BlueprintCallable, {TEXT("NewMesh")});
+	QLX_FUNCTION(GetStaticMesh, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 }
 
 UStaticMeshComponent::UStaticMeshComponent()
@@ -276,10 +272,10 @@ bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
 
 IMPLEMENT_QLX_ENUM(EVisibilityBasedAnimTickOption, ENGINE_PACKAGE)
 {
-	Builder.Value(TEXT("AlwaysTickPoseAndRefreshBones"), EVisibilityBasedAnimTickOption::AlwaysTickPoseAndRefreshBones);
-	Builder.Value(TEXT("AlwaysTickPose"), EVisibilityBasedAnimTickOption::AlwaysTickPose);
-	Builder.Value(TEXT("OnlyTickMontagesWhenNotRendered"), EVisibilityBasedAnimTickOption::OnlyTickMontagesWhenNotRendered);
-	Builder.Value(TEXT("OnlyTickPoseWhenRendered"), EVisibilityBasedAnimTickOption::OnlyTickPoseWhenRendered);
+	QLX_ENUM_VALUE(AlwaysTickPoseAndRefreshBones);
+	QLX_ENUM_VALUE(AlwaysTickPose);
+	QLX_ENUM_VALUE(OnlyTickMontagesWhenNotRendered);
+	QLX_ENUM_VALUE(OnlyTickPoseWhenRendered);
 }
 
 IMPLEMENT_QLX_CLASS(USkinnedMeshComponent, ENGINE_PACKAGE, CLASS_Abstract, nullptr)

@@ -20,17 +20,16 @@ IMPLEMENT_QLX_CLASS(USceneComponent, ENGINE_PACKAGE, CLASS_None, nullptr)
 	Builder.Property(QLX_MEMBER(AttachChildren), CPF_Transient);
 	Builder.Function<&ThisClass::GetComponentLocation>(TEXT("K2_GetComponentLocation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
 	Builder.Function<&ThisClass::GetComponentRotation>(TEXT("K2_GetComponentRotation"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetForwardVector>(TEXT("GetForwardVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetRightVector>(TEXT("GetRightVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetUpVector>(TEXT("GetUpVector"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetAttachParent>(TEXT("GetAttachParent"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::GetAttachSocketName>(TEXT("GetAttachSocketName"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	Builder.Function<&ThisClass::DoesSocketExist>(TEXT("DoesSocketExist"), FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("InSocketName")});
-	Builder.Function<&ThisClass::GetSocketLocation>(TEXT("GetSocketLocation"), FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("InSocketName")});
-	Builder.Function<&ThisClass::GetSocketRotation>(TEXT("GetSocketRotation"), FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("InSocketName")});
-	Builder.Function<&ThisClass::GetSocketTransform>(TEXT("GetSocketTransform"), FUNC_BlueprintCallable | FUNC_BlueprintPure,
-													 {TEXT("InSocketName"), TEXT("TransformSpace")});
-	Builder.Function<&ThisClass::IsVisible>(TEXT("IsVisible"), FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetForwardVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetRightVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetUpVector, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetAttachParent, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(GetAttachSocketName, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	QLX_FUNCTION(DoesSocketExist, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("InSocketName")});
+	QLX_FUNCTION(GetSocketLocation, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("InSocketName")});
+	QLX_FUNCTION(GetSocketRotation, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("InSocketName")});
+	QLX_FUNCTION(GetSocketTransform, FUNC_BlueprintCallable | FUNC_BlueprintPure, {TEXT("InSocketName"), TEXT("TransformSpace")});
+	QLX_FUNCTION(IsVisible, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 }
 
 USceneComponent::USceneComponent() = default;

@@ -22,13 +22,12 @@ namespace
 	// Delegates are bindings, not data: struct members of these kinds are left out.
 	bool IsDelegateProperty(const FProperty* Property)
 	{
-		return CastField<FDelegateProperty>(Property) != nullptr || CastField<FMulticastDelegateProperty>(Property) != nullptr;
+		return IsDelegateKind(Property->GetKind());
 	}
 
 	bool IsUnsignedInteger(const FNumericProperty* Property)
 	{
-		return CastField<FByteProperty>(Property) || CastField<FUInt16Property>(Property) || CastField<FUInt32Property>(Property) ||
-			   CastField<FUInt64Property>(Property);
+		return IsUnsignedKind(Property->GetKind());
 	}
 
 	// The range of an integer property, from its size and signedness.
@@ -184,14 +183,14 @@ namespace
 
 	bool IsStringLike(const FProperty* Property)
 	{
-		return CastField<FStrProperty>(Property) || CastField<FNameProperty>(Property) || CastField<FTextProperty>(Property);
+		return IsStringKind(Property->GetKind());
 	}
 
 	void SetStringLike(const FProperty* Property, void* OutValue, const FString& Text)
 	{
-		if (CastField<FStrProperty>(Property))
+		if (Property->GetKind() == EPropertyKind::Str)
 			*static_cast<FString*>(OutValue) = Text;
-		else if (CastField<FNameProperty>(Property))
+		else if (Property->GetKind() == EPropertyKind::Name)
 			*static_cast<FName*>(OutValue) = FName(*Text);
 		else
 			*static_cast<FText*>(OutValue) = FText::FromString(Text);
@@ -199,14 +198,14 @@ namespace
 
 	FString GetStringLike(const FProperty* Property, const void* Value)
 	{
-		if (CastField<FStrProperty>(Property)) return *static_cast<const FString*>(Value);
-		if (CastField<FNameProperty>(Property)) return static_cast<const FName*>(Value)->ToString();
+		if (Property->GetKind() == EPropertyKind::Str) return *static_cast<const FString*>(Value);
+		if (Property->GetKind() == EPropertyKind::Name) return static_cast<const FName*>(Value)->ToString();
 		return static_cast<const FText*>(Value)->ToString();
 	}
 
 	bool IsObjectLike(const FProperty* Property)
 	{
-		return CastField<FObjectPropertyBase>(Property) != nullptr || CastField<FInterfaceProperty>(Property) != nullptr;
+		return IsObjectKind(Property->GetKind()) || Property->GetKind() == EPropertyKind::Interface;
 	}
 
 	// Object references as their text: a path, or "None".
@@ -218,32 +217,6 @@ namespace
 		return *End == 0;
 	}
 
-	// Storage for one value of a property, initialised and destroyed by it.
-	class FScopedPropertyValue
-	{
-	public:
-		explicit FScopedPropertyValue(const FProperty* InProperty)
-			: Property(InProperty), Alignment(InProperty->GetMinAlignment() > 0 ? InProperty->GetMinAlignment() : 1)
-		{
-			const size_t Size = static_cast<size_t>(Property->GetSize() > 0 ? Property->GetSize() : 1);
-			Memory = ::operator new(Size, std::align_val_t(static_cast<size_t>(Alignment)));
-			Property->InitializeValue(Memory);
-		}
-		~FScopedPropertyValue()
-		{
-			Property->DestroyValue(Memory);
-			::operator delete(Memory, std::align_val_t(static_cast<size_t>(Alignment)));
-		}
-		FScopedPropertyValue(const FScopedPropertyValue&) = delete;
-		FScopedPropertyValue& operator=(const FScopedPropertyValue&) = delete;
-
-		void* Get() const { return Memory; }
-
-	private:
-		const FProperty* Property;
-		int32 Alignment;
-		void* Memory = nullptr;
-	};
 
 	// Map keys become member names: strings as they are, numbers and enums
 	// as their text, object references as their path. Other key kinds have
@@ -255,14 +228,16 @@ namespace
 			OutText = GetStringLike(KeyProperty, Key);
 			return true;
 		}
-		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(KeyProperty))
+		if (KeyProperty->GetKind() == EPropertyKind::Enum)
 		{
+			const FEnumProperty* EnumProperty = static_cast<const FEnumProperty*>(KeyProperty);
 			const int64 Value = EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Key);
 			OutText = EnumProperty->GetEnum()->IsValidEnumValue(Value) ? EnumProperty->GetEnum()->GetNameStringByValue(Value) : LexToString(Value);
 			return true;
 		}
-		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(KeyProperty))
+		if (IsNumericKind(KeyProperty->GetKind()))
 		{
+			const FNumericProperty* Numeric = static_cast<const FNumericProperty*>(KeyProperty);
 			if (const UEnum* Enum = Numeric->GetIntPropertyEnum())
 			{
 				const int64 Value = Numeric->GetSignedIntPropertyValue(Key);
@@ -296,7 +271,7 @@ namespace
 			return true;
 		}
 		if (IsObjectLike(KeyProperty)) return ImportWholeText(KeyProperty, Text, OutKey);
-		if (CastField<FEnumProperty>(KeyProperty) || CastField<FNumericProperty>(KeyProperty))
+		if (KeyProperty->GetKind() == EPropertyKind::Enum || IsNumericKind(KeyProperty->GetKind()))
 		{
 			return FJsonObjectConverter::JsonValueToUProperty(MakeShared<FJsonValueString>(Text), KeyProperty, OutKey);
 		}
@@ -312,15 +287,18 @@ namespace
 			if (Custom.IsValid()) return Custom;
 		}
 
-		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+		const EPropertyKind Kind = Property->GetKind();
+		if (Kind == EPropertyKind::Enum)
 		{
+			const FEnumProperty* EnumProperty = static_cast<const FEnumProperty*>(Property);
 			const FNumericProperty* Underlying = EnumProperty->GetUnderlyingProperty();
 			const int64 IntValue = IsUnsignedInteger(Underlying) ? static_cast<int64>(Underlying->GetUnsignedIntPropertyValue(Value))
 																 : Underlying->GetSignedIntPropertyValue(Value);
 			return EnumToJson(EnumProperty->GetEnum(), IntValue);
 		}
-		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
+		if (IsNumericKind(Kind))
 		{
+			const FNumericProperty* Numeric = static_cast<const FNumericProperty*>(Property);
 			if (const UEnum* Enum = Numeric->GetIntPropertyEnum()) return EnumToJson(Enum, Numeric->GetSignedIntPropertyValue(Value));
 			if (Numeric->IsFloatingPoint())
 			{
@@ -331,10 +309,11 @@ namespace
 			if (IsUnsignedInteger(Numeric)) return UnsignedToJson(Numeric->GetUnsignedIntPropertyValue(Value));
 			return SignedToJson(Numeric->GetSignedIntPropertyValue(Value));
 		}
-		if (CastField<FBoolProperty>(Property)) return MakeShared<FJsonValueBoolean>(*static_cast<const bool*>(Value));
+		if (Kind == EPropertyKind::Bool) return MakeShared<FJsonValueBoolean>(*static_cast<const bool*>(Value));
 		if (IsStringLike(Property)) return MakeShared<FJsonValueString>(GetStringLike(Property, Value));
-		if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+		if (Kind == EPropertyKind::Struct)
 		{
+			const FStructProperty* StructProperty = static_cast<const FStructProperty*>(Property);
 			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 			if (!FJsonObjectConverter::UStructToJsonObject(StructProperty->Struct, Value, Object, CheckFlags, SkipFlags, ExportCb))
 			{
@@ -342,8 +321,9 @@ namespace
 			}
 			return MakeShared<FJsonValueObject>(Object.ToSharedPtr());
 		}
-		if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+		if (Kind == EPropertyKind::Array)
 		{
+			const FArrayProperty* ArrayProperty = static_cast<const FArrayProperty*>(Property);
 			TArray<TSharedPtr<FJsonValue>> Elements;
 			FScriptArrayHelper Helper(ArrayProperty, Value);
 			for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -355,8 +335,9 @@ namespace
 			}
 			return MakeShared<FJsonValueArray>(MoveTemp(Elements));
 		}
-		if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+		if (Kind == EPropertyKind::Set)
 		{
+			const FSetProperty* SetProperty = static_cast<const FSetProperty*>(Property);
 			TArray<TSharedPtr<FJsonValue>> Elements;
 			FScriptSetHelper Helper(SetProperty, Value);
 			for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -368,8 +349,9 @@ namespace
 			}
 			return MakeShared<FJsonValueArray>(MoveTemp(Elements));
 		}
-		if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+		if (Kind == EPropertyKind::Map)
 		{
+			const FMapProperty* MapProperty = static_cast<const FMapProperty*>(Property);
 			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 			FScriptMapHelper Helper(MapProperty, Value);
 			for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -407,17 +389,20 @@ namespace
 	{
 		if (JsonValue.IsNull()) return true;
 
-		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+		const EPropertyKind Kind = Property->GetKind();
+		if (Kind == EPropertyKind::Enum)
 		{
+			const FEnumProperty* EnumProperty = static_cast<const FEnumProperty*>(Property);
 			return EnumProperty->GetEnum() && JsonToEnum(JsonValue, EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty(), OutValue);
 		}
-		if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
+		if (IsNumericKind(Kind))
 		{
+			const FNumericProperty* Numeric = static_cast<const FNumericProperty*>(Property);
 			if (const UEnum* Enum = Numeric->GetIntPropertyEnum()) return JsonToEnum(JsonValue, Enum, Numeric, OutValue);
 			if (Numeric->IsFloatingPoint()) return JsonToFloatingPoint(JsonValue, Numeric, OutValue);
 			return JsonToInteger(JsonValue, Numeric, OutValue);
 		}
-		if (CastField<FBoolProperty>(Property))
+		if (Kind == EPropertyKind::Bool)
 		{
 			if (JsonValue.Type != EJson::Boolean) return false;
 			bool bValue = false;
@@ -434,14 +419,16 @@ namespace
 			SetStringLike(Property, OutValue, Text);
 			return true;
 		}
-		if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+		if (Kind == EPropertyKind::Struct)
 		{
+			const FStructProperty* StructProperty = static_cast<const FStructProperty*>(Property);
 			const TSharedPtr<FJsonObject>* Object = nullptr;
 			if (JsonValue.Type != EJson::Object || !JsonValue.TryGetObject(Object) || !Object->IsValid()) return false;
 			return FJsonObjectConverter::JsonObjectToUStruct(Object->ToSharedRef(), StructProperty->Struct, OutValue, CheckFlags, SkipFlags);
 		}
-		if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+		if (Kind == EPropertyKind::Array)
 		{
+			const FArrayProperty* ArrayProperty = static_cast<const FArrayProperty*>(Property);
 			const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
 			if (JsonValue.Type != EJson::Array || !JsonValue.TryGetArray(Elements)) return false;
 			FScriptArrayHelper Helper(ArrayProperty, OutValue);
@@ -456,33 +443,34 @@ namespace
 			}
 			return true;
 		}
-		if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+		if (Kind == EPropertyKind::Set)
 		{
+			const FSetProperty* SetProperty = static_cast<const FSetProperty*>(Property);
 			const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
 			if (JsonValue.Type != EJson::Array || !JsonValue.TryGetArray(Elements)) return false;
 			FScriptSetHelper Helper(SetProperty, OutValue);
 			Helper.EmptyElements();
 			for (const TSharedPtr<FJsonValue>& Element : *Elements)
 			{
-				FScopedPropertyValue Temp(SetProperty->ElementProp);
+				const FScratchValue Temp(SetProperty->ElementProp);
 				if (!FJsonObjectConverter::JsonValueToUProperty(Element, SetProperty->ElementProp, Temp.Get(), CheckFlags, SkipFlags)) return false;
 				Helper.AddElement(Temp.Get());
 			}
 			return true;
 		}
-		if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+		if (Kind == EPropertyKind::Map)
 		{
+			const FMapProperty* MapProperty = static_cast<const FMapProperty*>(Property);
 			const TSharedPtr<FJsonObject>* Object = nullptr;
 			if (JsonValue.Type != EJson::Object || !JsonValue.TryGetObject(Object) || !Object->IsValid()) return false;
 			FScriptMapHelper Helper(MapProperty, OutValue);
 			Helper.EmptyValues();
 			for (const auto& Member : (*Object)->Values)
 			{
-				FScopedPropertyValue Key(MapProperty->KeyProp);
-				FScopedPropertyValue Value(MapProperty->ValueProp);
-				if (!TextToKey(MapProperty->KeyProp, Member.Key, Key.Get())) return false;
-				if (!FJsonObjectConverter::JsonValueToUProperty(Member.Value, MapProperty->ValueProp, Value.Get(), CheckFlags, SkipFlags)) return false;
-				Helper.AddPair(Key.Get(), Value.Get());
+				const FScratchValue Pair(FScratchValue::PairOf, MapProperty);
+				if (!TextToKey(MapProperty->KeyProp, Member.Key, Pair.GetKey())) return false;
+				if (!FJsonObjectConverter::JsonValueToUProperty(Member.Value, MapProperty->ValueProp, Pair.GetValue(), CheckFlags, SkipFlags)) return false;
+				Helper.AddPair(Pair.GetKey(), Pair.GetValue());
 			}
 			return true;
 		}

@@ -23,8 +23,8 @@ IMPLEMENT_QLX_STRUCT(FTestStructSerialization, QLX_PACKAGE)
 IMPLEMENT_QLX_CLASS(UFileBlueprintFunctionLibrary, QLX_PACKAGE, CLASS_None, nullptr)
 {
 	const EFunctionFlags Flags = FUNC_BlueprintCallable | FUNC_Public | FUNC_Final;
-	Builder.Function<&ThisClass::GetCustomizationDirectory>(TEXT("GetCustomizationDirectory"), Flags);
-	Builder.Function<&ThisClass::MakeCustomizationFileNameAbsolute>(TEXT("MakeCustomizationFileNameAbsolute"), Flags, {TEXT("FileName")});
+	QLX_FUNCTION(GetCustomizationDirectory, Flags);
+	QLX_FUNCTION(MakeCustomizationFileNameAbsolute, Flags, {TEXT("FileName")});
 	Builder.NativeFunction(TEXT("WriteStructToFile"), &ThisClass::execWriteStructToFile, Flags | FUNC_Static)
 		.Param<FString>(TEXT("File"))
 		.Param<UStruct*>(TEXT("Struct"), CPF_ConstParm | CPF_ReferenceParm)

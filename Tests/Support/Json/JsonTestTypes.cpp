@@ -4,15 +4,15 @@
 
 IMPLEMENT_QLX_ENUM(EJsonTestColor, JSON_TEST_PACKAGE)
 {
-	Builder.Value(TEXT("Red"), EJsonTestColor::Red);
-	Builder.Value(TEXT("Green"), EJsonTestColor::Green);
-	Builder.Value(TEXT("Blue"), EJsonTestColor::Blue);
+	QLX_ENUM_VALUE(Red);
+	QLX_ENUM_VALUE(Green);
+	QLX_ENUM_VALUE(Blue);
 }
 
 IMPLEMENT_QLX_ENUM_NAMED(EJsonTestLegacy::Type, EJsonTestLegacy, JSON_TEST_PACKAGE, TEXT("EJsonTestLegacy::Type"))
 {
-	Builder.Value(TEXT("EJsonTestLegacy::First"), EJsonTestLegacy::First);
-	Builder.Value(TEXT("EJsonTestLegacy::Second"), EJsonTestLegacy::Second);
+	QLX_ENUM_VALUE(First);
+	QLX_ENUM_VALUE(Second);
 }
 
 IMPLEMENT_QLX_DELEGATE(FJsonTestSignal, JSON_TEST_PACKAGE)

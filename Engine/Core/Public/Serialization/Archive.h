@@ -39,6 +39,14 @@ public:
 	virtual FArchive& operator<<(FName& Value);
 	virtual FArchive& operator<<(UObject*& Value);
 	virtual FArchive& operator<<(FText& Value);
+	// Whether a saved name is its string form, and in which encoding, so a
+	// writer may prepare a name's bytes once. An archive that writes names in
+	// a form of its own returns false.
+	virtual bool WritesNamesAsStrings(bool& bOutForceUnicode) const
+	{
+		bOutForceUnicode = ArForceUnicode;
+		return true;
+	}
 
 	FArchive& operator<<(FString& Value);
 	// The string form of a name: its text with the number suffix. What a plain

@@ -29,6 +29,8 @@ public:
 		return *this;
 	}
 
+	bool WritesNamesAsStrings(bool& bOutForceUnicode) const override { return InnerArchive.WritesNamesAsStrings(bOutForceUnicode); }
+
 	void Serialize(void* Data, int64 Num) override
 	{
 		InnerArchive.Serialize(Data, Num);

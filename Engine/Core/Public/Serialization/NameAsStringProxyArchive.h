@@ -10,4 +10,5 @@ struct FNameAsStringProxyArchive : public FArchiveProxy
 
 	using FArchiveProxy::operator<<;
 	FArchive& operator<<(FName& Value) override;
+	bool WritesNamesAsStrings(bool& bOutForceUnicode) const override { return FArchive::WritesNamesAsStrings(bOutForceUnicode); }
 };

@@ -2,6 +2,7 @@
 #include "PropertyText.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -116,7 +117,6 @@ namespace QLX::Private
 		if (SuperClass)
 		{
 			Class->ClassFlags |= SuperClass->ClassFlags & (CLASS_Config | CLASS_Transient | CLASS_DefaultConfig | CLASS_GlobalUserConfig);
-			Class->ClassWithin = SuperClass->ClassWithin;
 		}
 		if (!Class->ClassConfigName.IsNone()) Class->ClassFlags |= CLASS_Config;
 		Class->SetPropertiesSize(Size, Alignment);
@@ -150,6 +150,14 @@ namespace QLX::Private
 		Enum->CppType = FString(CppName);
 		Enum->SetEnums(Entries);
 		return Enum;
+	}
+
+	void MemberOutsideType(const UStruct* Owner, const TCHAR* Name, int32 Offset, int32 Size, int32 TypeSize)
+	{
+		UE_LOG(LogUObject, Error, TEXT("%s: member %s at offset %d (%d bytes) lies outside the type (%d bytes)"), Owner ? *Owner->GetName() : TEXT("None"), Name,
+			   Offset, Size, TypeSize);
+		checkf(false, "a registered member lies outside its type");
+		std::abort();
 	}
 
 	UFunction* NewFunctionObject(UStruct* Owner, const TCHAR* Name, EFunctionFlags Flags)
@@ -426,12 +434,12 @@ bool UScriptStruct::CompareScriptStruct(const void* A, const void* B, uint32 Por
 	return true;
 }
 
-bool UScriptStruct::NetSerializeItem(FArchive& Ar, UPackageMap* Map, void* Data) const
+bool UScriptStruct::NetSerializeItem(FArchive& Ar, void* Data) const
 {
 	if (HasNetSerializer())
 	{
 		bool bSuccess = true;
-		CppStructOps->NetSerialize(Ar, Map, bSuccess, Data);
+		CppStructOps->NetSerialize(Ar, bSuccess, Data);
 		if (!bSuccess) Ar.SetError();
 	}
 	else

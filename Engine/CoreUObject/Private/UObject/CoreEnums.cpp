@@ -3,6 +3,6 @@
 
 IMPLEMENT_QLX_ENUM_NAMED(ESearchCase::Type, ESearchCase, TEXT("/Script/CoreUObject"), TEXT("ESearchCase::Type"))
 {
-	Builder.Value(TEXT("CaseSensitive"), ESearchCase::CaseSensitive);
-	Builder.Value(TEXT("IgnoreCase"), ESearchCase::IgnoreCase);
+	QLX_ENUM_VALUE(CaseSensitive);
+	QLX_ENUM_VALUE(IgnoreCase);
 }

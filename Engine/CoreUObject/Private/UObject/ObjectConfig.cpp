@@ -19,12 +19,13 @@ namespace
 	{
 		const FString Key = P->GetName();
 		void* Value = P->ContainerPtrToValuePtr(Object);
-		if (FArrayProperty* ArrayProp = CastField<FArrayProperty>(P))
+		if (P->GetKind() == EPropertyKind::Array)
 		{
+			FArrayProperty* ArrayProp = static_cast<FArrayProperty*>(P);
 			TArray<FString> Lines;
 			if (GConfig->GetArray(*Section, *Key, Lines, File) == 0) return;
 			// One line "(a,b)" holds the whole array; otherwise one element per line.
-			if (Lines.Num() == 1 && Lines[0].StartsWith(TEXT("(")) && !CastField<FStructProperty>(ArrayProp->Inner))
+			if (Lines.Num() == 1 && Lines[0].StartsWith(TEXT("(")) && ArrayProp->Inner->GetKind() != EPropertyKind::Struct)
 			{
 				if (!ArrayProp->ImportText(*Lines[0], Value, PPF_ConfigOnly, Object))
 					UE_LOG(LogConfig, Warning, TEXT("%s: bad value for %s in [%s] skipped"), *File, *Key, *Section);
@@ -46,15 +47,12 @@ namespace
 		FString Text;
 		if (!GConfig->GetString(*Section, *Key, Text, File)) return;
 		// A value that does not parse leaves the default in place.
-		QLX::FScratchValue Scratch(P->GetSize());
-		void* Temp = Scratch.Get();
-		P->InitializeValue(Temp);
-		P->CopyCompleteValue(Temp, Value);
-		if (P->ImportText(*Text, Temp, PPF_ConfigOnly, Object))
-			P->CopyCompleteValue(Value, Temp);
+		const FScratchValue Temp(P);
+		P->CopyCompleteValue(Temp.Get(), Value);
+		if (P->ImportText(*Text, Temp.Get(), PPF_ConfigOnly, Object))
+			P->CopyCompleteValue(Value, Temp.Get());
 		else
 			UE_LOG(LogConfig, Warning, TEXT("%s: bad value \"%s\" for %s in [%s] skipped"), *File, *Text, *Key, *Section);
-		P->DestroyValue(Temp);
 	}
 }
 
@@ -80,6 +78,24 @@ void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* Filename)
 	}
 }
 
+bool UObject::LoadConfigProperties(const TCHAR* Section, std::initializer_list<const TCHAR*> PropertyNames, const FString& Filename)
+{
+	bool bAllFound = true;
+	const FString SectionName(Section);
+	for (const TCHAR* Name : PropertyNames)
+	{
+		FProperty* P = GetClass()->FindPropertyByName(FName(Name));
+		if (!P)
+		{
+			UE_LOG(LogConfig, Error, TEXT("%s has no property %s to read from [%s]"), *GetClass()->GetName(), Name, Section);
+			bAllFound = false;
+			continue;
+		}
+		LoadProperty(this, P, SectionName, Filename);
+	}
+	return bAllFound;
+}
+
 void UObject::SaveConfig(EPropertyFlags Flags, const TCHAR* Filename)
 {
 	UClass* Class = GetClass();
@@ -91,8 +107,9 @@ void UObject::SaveConfig(EPropertyFlags Flags, const TCHAR* Filename)
 		const UClass* SectionClass = P->HasAnyPropertyFlags(CPF_GlobalConfig) && P->GetOwnerClass() ? P->GetOwnerClass() : Class;
 		const FString Section = SectionOf(SectionClass);
 		const void* Value = P->ContainerPtrToValuePtr(this);
-		if (FArrayProperty* ArrayProp = CastField<FArrayProperty>(P))
+		if (P->GetKind() == EPropertyKind::Array)
 		{
+			const FArrayProperty* ArrayProp = static_cast<const FArrayProperty*>(P);
 			FScriptArrayHelper Helper(ArrayProp, Value);
 			TArray<FString> Lines;
 			for (int32 i = 0; i < Helper.Num(); ++i)

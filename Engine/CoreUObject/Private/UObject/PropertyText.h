@@ -24,18 +24,3 @@ namespace QLX::PropertyText
 	FString Quote(const FString& Value);
 }
 
-namespace QLX
-{
-	// A zeroed buffer for one value, aligned for any property type.
-	class FScratchValue
-	{
-	public:
-		explicit FScratchValue(int32 Size) { Storage.SetNumZeroed(Size + Alignment); }
-		uint8* Get() { return reinterpret_cast<uint8*>((reinterpret_cast<uintptr_t>(Storage.GetData()) + Alignment - 1) & ~uintptr_t(Alignment - 1)); }
-
-	private:
-		static constexpr int32 Alignment = 16;
-		TArray<uint8> Storage;
-	};
-}
-

@@ -8,6 +8,12 @@ namespace QLX
 			   InterfaceClass ? *InterfaceClass->GetName() : TEXT("None"));
 	}
 
+	void LogInterfaceEventCalledDirectly(const UClass* InterfaceClass, const TCHAR* FunctionName)
+	{
+		UE_LOG(LogUObject, Error, TEXT("Do not directly call Event functions in Interfaces. Call Execute_%s instead (%s)."), FunctionName,
+			   InterfaceClass ? *InterfaceClass->GetName() : TEXT("None"));
+	}
+
 	void LogSignatureMismatch(const UObject* Object, const UFunction* Function)
 	{
 		UE_LOG(LogUObject, Warning, TEXT("Call of %s on %s skipped: the arguments do not match its parameters"), *Function->GetName(),

@@ -59,6 +59,11 @@ namespace
 		std::unique_ptr<FTagPlan> Value;  // values of maps
 		int32 MinBytes = 1;				  // least bytes one value of this kind takes
 		int32 FixedSize = 0;			  // numbers, bools and enums: the bytes of a value
+		// Members of a struct: the tag written before the value (name, kind,
+		// size, array index 0, type name, inner kinds) as an archive that
+		// writes names as strings writes it; [1] with names forced to UTF-16.
+		std::string Tag[2];
+		int32 TagNameBytes[2] = {0, 0};
 	};
 
 	struct FStructPlan
@@ -74,89 +79,70 @@ namespace
 	{
 		auto Plan = std::make_unique<FTagPlan>();
 		Plan->Property = P;
-		auto Is = [P]<typename T>(T*) { return dynamic_cast<const T*>(P) != nullptr; };
 		auto Numeric = [&](ETagKind Kind) {
 			Plan->Kind = Kind;
 			Plan->MinBytes = P->GetElementSize();
 			Plan->FixedSize = P->GetElementSize();
 		};
-		if (Is((FBoolProperty*)nullptr))
-			Numeric(ETagKind::Bool);
-		else if (const FByteProperty* ByteProp = dynamic_cast<const FByteProperty*>(P))
+		switch (P->GetKind())
 		{
-			Numeric(ByteProp->Enum ? ETagKind::Enum : ETagKind::Byte);
-			if (ByteProp->Enum) Plan->TypeName = ByteProp->Enum->GetFName();
+		case EPropertyKind::Bool: Numeric(ETagKind::Bool); break;
+		case EPropertyKind::Int8: Numeric(ETagKind::Int8); break;
+		case EPropertyKind::Int16: Numeric(ETagKind::Int16); break;
+		case EPropertyKind::Int: Numeric(ETagKind::Int); break;
+		case EPropertyKind::Int64: Numeric(ETagKind::Int64); break;
+		case EPropertyKind::UInt16: Numeric(ETagKind::UInt16); break;
+		case EPropertyKind::UInt32: Numeric(ETagKind::UInt32); break;
+		case EPropertyKind::UInt64: Numeric(ETagKind::UInt64); break;
+		case EPropertyKind::Float: Numeric(ETagKind::Float); break;
+		case EPropertyKind::Double: Numeric(ETagKind::Double); break;
+		case EPropertyKind::Byte:
+		{
+			const UEnum* Enum = static_cast<const FByteProperty*>(P)->Enum;
+			Numeric(Enum ? ETagKind::Enum : ETagKind::Byte);
+			if (Enum) Plan->TypeName = Enum->GetFName();
+			break;
 		}
-		else if (Is((FInt8Property*)nullptr))
-			Numeric(ETagKind::Int8);
-		else if (Is((FInt16Property*)nullptr))
-			Numeric(ETagKind::Int16);
-		else if (Is((FIntProperty*)nullptr))
-			Numeric(ETagKind::Int);
-		else if (Is((FInt64Property*)nullptr))
-			Numeric(ETagKind::Int64);
-		else if (Is((FUInt16Property*)nullptr))
-			Numeric(ETagKind::UInt16);
-		else if (Is((FUInt32Property*)nullptr))
-			Numeric(ETagKind::UInt32);
-		else if (Is((FUInt64Property*)nullptr))
-			Numeric(ETagKind::UInt64);
-		else if (Is((FFloatProperty*)nullptr))
-			Numeric(ETagKind::Float);
-		else if (Is((FDoubleProperty*)nullptr))
-			Numeric(ETagKind::Double);
-		else if (const FEnumProperty* EnumProp = dynamic_cast<const FEnumProperty*>(P))
+		case EPropertyKind::Enum:
 		{
+			const UEnum* Enum = static_cast<const FEnumProperty*>(P)->GetEnum();
 			Numeric(ETagKind::Enum);
-			Plan->TypeName = EnumProp->GetEnum() ? EnumProp->GetEnum()->GetFName() : FName();
+			Plan->TypeName = Enum ? Enum->GetFName() : FName();
+			break;
 		}
-		else if (Is((FStrProperty*)nullptr))
-			Plan->Kind = ETagKind::Str, Plan->MinBytes = 4;
-		else if (Is((FNameProperty*)nullptr))
-			Plan->Kind = ETagKind::Name;
-		else if (Is((FTextProperty*)nullptr))
-			Plan->Kind = ETagKind::Text, Plan->MinBytes = 4;
-		else if (Is((FClassProperty*)nullptr))
-			Plan->Kind = ETagKind::Class;
-		else if (Is((FObjectProperty*)nullptr))
-			Plan->Kind = ETagKind::Object;
-		else if (Is((FWeakObjectProperty*)nullptr))
-			Plan->Kind = ETagKind::WeakObject;
-		else if (Is((FSoftClassProperty*)nullptr))
-			Plan->Kind = ETagKind::SoftClass, Plan->MinBytes = 4;
-		else if (Is((FSoftObjectProperty*)nullptr))
-			Plan->Kind = ETagKind::SoftObject, Plan->MinBytes = 4;
-		else if (Is((FInterfaceProperty*)nullptr))
-			Plan->Kind = ETagKind::Interface;
-		else if (const FStructProperty* StructProp = dynamic_cast<const FStructProperty*>(P))
+		case EPropertyKind::Str: Plan->Kind = ETagKind::Str, Plan->MinBytes = 4; break;
+		case EPropertyKind::Name: Plan->Kind = ETagKind::Name; break;
+		case EPropertyKind::Text: Plan->Kind = ETagKind::Text, Plan->MinBytes = 4; break;
+		case EPropertyKind::Object: Plan->Kind = ETagKind::Object; break;
+		case EPropertyKind::Class: Plan->Kind = ETagKind::Class; break;
+		case EPropertyKind::WeakObject: Plan->Kind = ETagKind::WeakObject; break;
+		case EPropertyKind::SoftObject: Plan->Kind = ETagKind::SoftObject, Plan->MinBytes = 4; break;
+		case EPropertyKind::SoftClass: Plan->Kind = ETagKind::SoftClass, Plan->MinBytes = 4; break;
+		case EPropertyKind::Interface: Plan->Kind = ETagKind::Interface; break;
+		case EPropertyKind::Struct:
 		{
+			const UScriptStruct* Struct = static_cast<const FStructProperty*>(P)->Struct;
 			Plan->Kind = ETagKind::Struct;
-			Plan->Struct = StructProp->Struct;
-			Plan->TypeName = StructProp->Struct ? StructProp->Struct->GetFName() : FName();
+			Plan->Struct = Struct;
+			Plan->TypeName = Struct ? Struct->GetFName() : FName();
+			break;
 		}
-		else if (const FArrayProperty* ArrayProp = dynamic_cast<const FArrayProperty*>(P))
-		{
-			Plan->Kind = ETagKind::Array;
-			Plan->MinBytes = 4;
-			Plan->Inner = MakePlan(ArrayProp->Inner);
+		case EPropertyKind::Array:
+			Plan->Kind = ETagKind::Array, Plan->MinBytes = 4;
+			Plan->Inner = MakePlan(static_cast<const FArrayProperty*>(P)->Inner);
+			break;
+		case EPropertyKind::Set:
+			Plan->Kind = ETagKind::Set, Plan->MinBytes = 4;
+			Plan->Inner = MakePlan(static_cast<const FSetProperty*>(P)->ElementProp);
+			break;
+		case EPropertyKind::Map:
+			Plan->Kind = ETagKind::Map, Plan->MinBytes = 4;
+			Plan->Inner = MakePlan(static_cast<const FMapProperty*>(P)->KeyProp);
+			Plan->Value = MakePlan(static_cast<const FMapProperty*>(P)->ValueProp);
+			break;
+		case EPropertyKind::Delegate: Plan->Kind = ETagKind::Delegate; break;
+		case EPropertyKind::MulticastDelegate: Plan->Kind = ETagKind::MulticastDelegate, Plan->MinBytes = 4; break;
 		}
-		else if (const FSetProperty* SetProp = dynamic_cast<const FSetProperty*>(P))
-		{
-			Plan->Kind = ETagKind::Set;
-			Plan->MinBytes = 4;
-			Plan->Inner = MakePlan(SetProp->ElementProp);
-		}
-		else if (const FMapProperty* MapProp = dynamic_cast<const FMapProperty*>(P))
-		{
-			Plan->Kind = ETagKind::Map;
-			Plan->MinBytes = 4;
-			Plan->Inner = MakePlan(MapProp->KeyProp);
-			Plan->Value = MakePlan(MapProp->ValueProp);
-		}
-		else if (Is((FDelegateProperty*)nullptr))
-			Plan->Kind = ETagKind::Delegate;
-		else if (Is((FMulticastDelegateProperty*)nullptr))
-			Plan->Kind = ETagKind::MulticastDelegate, Plan->MinBytes = 4;
 		// A container of a kind without a form has no form either.
 		if ((Plan->Inner && Plan->Inner->Kind == ETagKind::None) || (Plan->Value && Plan->Value->Kind == ETagKind::None)) Plan->Kind = ETagKind::None;
 		if (Plan->Kind == ETagKind::Struct && !Plan->Struct) Plan->Kind = ETagKind::None;
@@ -179,6 +165,7 @@ namespace
 	}
 
 	const FStructPlan& PlanOfSlow(const UStruct* Struct);
+	void PrepareTag(FTagPlan& Plan, const FName& PropertyName);
 
 	// Plans are never freed, so a thread may remember the ones it used last.
 	const FStructPlan& PlanOf(const UStruct* Struct)
@@ -210,6 +197,7 @@ namespace
 		for (const FProperty* P : Props)
 		{
 			Plan->Properties.Add(MakePlan(P));
+			if (Plan->Properties.Last()->Kind != ETagKind::None) PrepareTag(*Plan->Properties.Last(), P->GetFName());
 			Plan->Names.Add(P->GetFName());
 		}
 		std::unique_lock Lock(Cache.Mutex);
@@ -225,57 +213,12 @@ namespace
 		return *Slot;
 	}
 
-	// Aligned storage for one value of a property, initialised and destroyed with it.
-	class FScratch
+	// Struct elements of containers are written against a default-constructed value.
+	void MakeElementDefault(std::optional<FScratchValue>& Out, const FTagPlan& Plan)
 	{
-	public:
-		FScratch(int32 Size) : bHeap(Size > InlineBytes)
-		{
-			Ptr = bHeap ? ::operator new(static_cast<size_t>(Size), std::align_val_t(16)) : static_cast<void*>(Inline);
-		}
-		~FScratch()
-		{
-			if (bHeap) ::operator delete(Ptr, std::align_val_t(16));
-		}
-		FScratch(const FScratch&) = delete;
-		FScratch& operator=(const FScratch&) = delete;
-		void* Get() const { return Ptr; }
-
-	private:
-		static constexpr int32 InlineBytes = 256;
-		alignas(16) uint8 Inline[InlineBytes];
-		void* Ptr;
-		bool bHeap;
-	};
-
-	class FScratchValue : public FScratch
-	{
-	public:
-		explicit FScratchValue(const FProperty* InProperty) : FScratch(InProperty->GetElementSize()), Property(InProperty)
-		{
-			Property->InitializeValue(Get());
-		}
-		~FScratchValue() { Property->DestroyValue(Get()); }
-
-	private:
-		const FProperty* Property;
-	};
-
-	// A default-constructed value, the defaults of struct elements in containers.
-	class FDefaultValue
-	{
-	public:
-		explicit FDefaultValue(const FTagPlan& Plan)
-		{
-			if (Plan.Kind == ETagKind::Struct) Value.emplace(Plan.Property);
-		}
-		const void* Get() const { return Value.has_value() ? Value->Get() : nullptr; }
-
-	private:
-		std::optional<FScratchValue> Value;
-	};
-
-	int32 PairSize(const FMapProperty* MapProp) { return MapProp->ValueProp->GetOffset_ForInternal() + MapProp->ValueProp->GetSize(); }
+		if (Plan.Kind == ETagKind::Struct) Out.emplace(Plan.Property);
+	}
+	const void* GetOrNull(const std::optional<FScratchValue>& Value) { return Value ? Value->Get() : nullptr; }
 
 	// Skips Size bytes of a value this reader does not take.
 	void SkipBytes(FArchive& Ar, int64 Start, int32 Size)
@@ -320,6 +263,46 @@ namespace
 		std::memcpy(Out + 5, &ArrayIndex, 4);
 	}
 
+	// Collects what an archive writes.
+	class FTagCapture final : public FArchive
+	{
+	public:
+		FTagCapture(std::string& InOut, bool bForceUnicode) : Out(InOut)
+		{
+			SetIsSaving(true);
+			SetForceUnicode(bForceUnicode);
+		}
+		void Serialize(void* Data, int64 Num) override { Out.append(static_cast<const char*>(Data), static_cast<size_t>(Num)); }
+
+	private:
+		std::string& Out;
+	};
+
+	void PrepareTag(FTagPlan& Plan, const FName& PropertyName)
+	{
+		for (int32 Unicode = 0; Unicode < 2; ++Unicode)
+		{
+			std::string& Tag = Plan.Tag[Unicode];
+			FTagCapture Capture(Tag, Unicode != 0);
+			FName Name = PropertyName;
+			Capture << Name;
+			Plan.TagNameBytes[Unicode] = static_cast<int32>(Tag.size());
+			uint8 Header[HeaderBytes];
+			PutHeader(Header, Plan.Kind, Plan.FixedSize, 0);
+			Capture.Serialize(Header, HeaderBytes);
+			if (HasTypeName(Plan.Kind))
+			{
+				FName TypeName = Plan.TypeName;
+				Capture << TypeName;
+			}
+			if (Plan.Inner)
+			{
+				uint8 Kinds[2] = {static_cast<uint8>(Plan.Inner->Kind), static_cast<uint8>(Plan.Value ? Plan.Value->Kind : ETagKind::None)};
+				Capture.Serialize(Kinds, Plan.Value ? 2 : 1);
+			}
+		}
+	}
+
 	// Owner and OwnerDefaults: the object whose own properties these are, and its archetype.
 	void SaveStruct(FArchive& Ar, const UStruct* Struct, const void* Data, const UStruct* DefaultsStruct, const void* Defaults, int32 Depth,
 					const UObject* Owner = nullptr, const UObject* OwnerDefaults = nullptr);
@@ -349,8 +332,9 @@ namespace
 				Ar.Serialize(Helper.GetRawPtr(0), static_cast<int64>(Count) * Plan.Inner->FixedSize);
 				break;
 			}
-			const FDefaultValue ElementDefault(*Plan.Inner);
-			for (int32 i = 0; i < Count && !Ar.IsError(); ++i) SaveValue(Ar, *Plan.Inner, Helper.GetRawPtr(i), ElementDefault.Get(), Depth + 1);
+			std::optional<FScratchValue> ElementDefault;
+			MakeElementDefault(ElementDefault, *Plan.Inner);
+			for (int32 i = 0; i < Count && !Ar.IsError(); ++i) SaveValue(Ar, *Plan.Inner, Helper.GetRawPtr(i), GetOrNull(ElementDefault), Depth + 1);
 			break;
 		}
 		case ETagKind::Set:
@@ -358,8 +342,9 @@ namespace
 			FScriptSetHelper Helper(static_cast<const FSetProperty*>(Plan.Property), Value);
 			int32 Count = Helper.Num();
 			Ar << Count;
-			const FDefaultValue ElementDefault(*Plan.Inner);
-			for (int32 i = 0; i < Count && !Ar.IsError(); ++i) SaveValue(Ar, *Plan.Inner, Helper.GetElementPtr(i), ElementDefault.Get(), Depth + 1);
+			std::optional<FScratchValue> ElementDefault;
+			MakeElementDefault(ElementDefault, *Plan.Inner);
+			for (int32 i = 0; i < Count && !Ar.IsError(); ++i) SaveValue(Ar, *Plan.Inner, Helper.GetElementPtr(i), GetOrNull(ElementDefault), Depth + 1);
 			break;
 		}
 		case ETagKind::Map:
@@ -367,12 +352,14 @@ namespace
 			FScriptMapHelper Helper(static_cast<const FMapProperty*>(Plan.Property), Value);
 			int32 Count = Helper.Num();
 			Ar << Count;
-			const FDefaultValue KeyDefault(*Plan.Inner);
-			const FDefaultValue ValueDefault(*Plan.Value);
+			std::optional<FScratchValue> KeyDefault;
+			std::optional<FScratchValue> ValueDefault;
+			MakeElementDefault(KeyDefault, *Plan.Inner);
+			MakeElementDefault(ValueDefault, *Plan.Value);
 			for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 			{
-				SaveValue(Ar, *Plan.Inner, Helper.GetKeyPtr(i), KeyDefault.Get(), Depth + 1);
-				SaveValue(Ar, *Plan.Value, Helper.GetValuePtr(i), ValueDefault.Get(), Depth + 1);
+				SaveValue(Ar, *Plan.Inner, Helper.GetKeyPtr(i), GetOrNull(KeyDefault), Depth + 1);
+				SaveValue(Ar, *Plan.Value, Helper.GetValuePtr(i), GetOrNull(ValueDefault), Depth + 1);
 			}
 			break;
 		}
@@ -425,9 +412,10 @@ namespace
 			Ar << Count;
 			Helper.EmptyElements();
 			if (Ar.IsError() || !Ar.CheckCount(Count, Plan.Inner->MinBytes)) return;
+			FScratchValue Element(Plan.Inner->Property);
 			for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 			{
-				FScratchValue Element(Plan.Inner->Property);
+				if (i > 0) Element.Reset();
 				LoadValue(Ar, *Plan.Inner, Element.Get(), Depth + 1);
 				if (!Ar.IsError()) Helper.AddElement(Element.Get());
 			}
@@ -441,18 +429,13 @@ namespace
 			Ar << Count;
 			Helper.EmptyValues();
 			if (Ar.IsError() || !Ar.CheckCount(Count, static_cast<int64>(Plan.Inner->MinBytes) + Plan.Value->MinBytes)) return;
-			FScratch Pair(PairSize(MapProp));
+			FScratchValue Pair(FScratchValue::PairOf, MapProp);
 			for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 			{
-				MapProp->KeyProp->InitializeValue_InContainer(Pair.Get());
-				MapProp->ValueProp->InitializeValue_InContainer(Pair.Get());
-				void* Key = MapProp->KeyProp->ContainerPtrToValuePtr(Pair.Get());
-				void* Val = MapProp->ValueProp->ContainerPtrToValuePtr(Pair.Get());
-				LoadValue(Ar, *Plan.Inner, Key, Depth + 1);
-				if (!Ar.IsError()) LoadValue(Ar, *Plan.Value, Val, Depth + 1);
-				if (!Ar.IsError()) Helper.AddPair(Key, Val);
-				MapProp->KeyProp->DestroyValue(Key);
-				MapProp->ValueProp->DestroyValue(Val);
+				if (i > 0) Pair.Reset();
+				LoadValue(Ar, *Plan.Inner, Pair.GetKey(), Depth + 1);
+				if (!Ar.IsError()) LoadValue(Ar, *Plan.Value, Pair.GetValue(), Depth + 1);
+				if (!Ar.IsError()) Helper.AddPair(Pair.GetKey(), Pair.GetValue());
 			}
 			break;
 		}
@@ -469,6 +452,24 @@ namespace
 			   Value->GetClass() == Default->GetClass();
 	}
 
+	// A value whose size is patched in at SizeAt once it is written.
+	bool SaveSizedValue(FArchive& Ar, const FTagPlan& Plan, const void* Value, const void* Default, int32 Depth, int64 SizeAt)
+	{
+		const int64 Start = Ar.Tell();
+		SaveValue(Ar, Plan, Value, Default, Depth);
+		const int64 End = Ar.Tell();
+		if (End - Start > MAX_int32)
+		{
+			Ar.SetError();
+			return false;
+		}
+		int32 Size = static_cast<int32>(End - Start);
+		Ar.Seek(SizeAt);
+		Ar << Size;
+		Ar.Seek(End);
+		return true;
+	}
+
 	void SaveStruct(FArchive& Ar, const UStruct* Struct, const void* Data, const UStruct* DefaultsStruct, const void* Defaults, int32 Depth,
 					const UObject* Owner, const UObject* OwnerDefaults)
 	{
@@ -479,6 +480,9 @@ namespace
 			return;
 		}
 		const bool bDelta = Defaults && !Ar.IsNoDelta();
+		bool bUnicodeNames = false;
+		const bool bPreparedTags = Ar.WritesNamesAsStrings(bUnicodeNames);
+		uint8 Piece[256];
 		for (const std::unique_ptr<FTagPlan>& PlanPtr : PlanOf(Struct).Properties)
 		{
 			const FTagPlan& Plan = *PlanPtr;
@@ -494,17 +498,31 @@ namespace
 					IsOwnSubobject(*static_cast<UObject* const*>(Value), *static_cast<UObject* const*>(Default), Owner, OwnerDefaults))
 					continue;
 
+				if (bPreparedTags)
+				{
+					// The prepared tag, its array index set, and a fixed-size value after it: one write.
+					const std::string& Tag = Plan.Tag[bUnicodeNames];
+					const int32 TagBytes = static_cast<int32>(Tag.size());
+					const int32 NameBytes = Plan.TagNameBytes[bUnicodeNames];
+					if (TagBytes + 8 <= static_cast<int32>(sizeof(Piece)))
+					{
+						std::memcpy(Piece, Tag.data(), static_cast<size_t>(TagBytes));
+						if (Index != 0) std::memcpy(Piece + NameBytes + 5, &Index, 4);
+						if (Plan.FixedSize > 0)
+						{
+							PutFixed(Plan, Value, Piece + TagBytes);
+							Ar.Serialize(Piece, TagBytes + Plan.FixedSize);
+							continue;
+						}
+						const int64 SizeAt = Ar.Tell() + NameBytes + 1;
+						Ar.Serialize(Piece, TagBytes);
+						if (!SaveSizedValue(Ar, Plan, Value, Default, Depth, SizeAt)) return;
+						continue;
+					}
+				}
+
 				FName Name = P->GetFName();
 				Ar << Name;
-				if (Plan.FixedSize > 0 && !HasTypeName(Plan.Kind))
-				{
-					// The size is known: header and value in one piece.
-					uint8 Piece[HeaderBytes + 8];
-					PutHeader(Piece, Plan.Kind, Plan.FixedSize, Index);
-					PutFixed(Plan, Value, Piece + HeaderBytes);
-					Ar.Serialize(Piece, HeaderBytes + Plan.FixedSize);
-					continue;
-				}
 				const int64 HeaderAt = Ar.Tell();
 				uint8 Header[HeaderBytes];
 				PutHeader(Header, Plan.Kind, Plan.FixedSize, Index);
@@ -526,18 +544,7 @@ namespace
 					uint8 Kinds[2] = {static_cast<uint8>(Plan.Inner->Kind), static_cast<uint8>(Plan.Value ? Plan.Value->Kind : ETagKind::None)};
 					Ar.Serialize(Kinds, Plan.Value ? 2 : 1);
 				}
-				const int64 Start = Ar.Tell();
-				SaveValue(Ar, Plan, Value, Default, Depth);
-				const int64 End = Ar.Tell();
-				if (End - Start > MAX_int32)
-				{
-					Ar.SetError();
-					return;
-				}
-				int32 Size = static_cast<int32>(End - Start);
-				Ar.Seek(HeaderAt + 1);
-				Ar << Size;
-				Ar.Seek(End);
+				if (!SaveSizedValue(Ar, Plan, Value, Default, Depth, HeaderAt + 1)) return;
 			}
 			if (Ar.IsError()) return;
 		}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 
 using namespace QLX::PropertyText;
@@ -122,6 +123,91 @@ namespace
 }
 
 // --- FProperty -------------------------------------------------------------------
+
+const TCHAR* LexToString(EPropertyKind Kind)
+{
+	switch (Kind)
+	{
+	case EPropertyKind::Bool: return TEXT("Bool");
+	case EPropertyKind::Int8: return TEXT("Int8");
+	case EPropertyKind::Int16: return TEXT("Int16");
+	case EPropertyKind::Int: return TEXT("Int");
+	case EPropertyKind::Int64: return TEXT("Int64");
+	case EPropertyKind::Byte: return TEXT("Byte");
+	case EPropertyKind::UInt16: return TEXT("UInt16");
+	case EPropertyKind::UInt32: return TEXT("UInt32");
+	case EPropertyKind::UInt64: return TEXT("UInt64");
+	case EPropertyKind::Float: return TEXT("Float");
+	case EPropertyKind::Double: return TEXT("Double");
+	case EPropertyKind::Enum: return TEXT("Enum");
+	case EPropertyKind::Str: return TEXT("Str");
+	case EPropertyKind::Name: return TEXT("Name");
+	case EPropertyKind::Text: return TEXT("Text");
+	case EPropertyKind::Object: return TEXT("Object");
+	case EPropertyKind::Class: return TEXT("Class");
+	case EPropertyKind::WeakObject: return TEXT("WeakObject");
+	case EPropertyKind::SoftObject: return TEXT("SoftObject");
+	case EPropertyKind::SoftClass: return TEXT("SoftClass");
+	case EPropertyKind::Interface: return TEXT("Interface");
+	case EPropertyKind::Struct: return TEXT("Struct");
+	case EPropertyKind::Array: return TEXT("Array");
+	case EPropertyKind::Set: return TEXT("Set");
+	case EPropertyKind::Map: return TEXT("Map");
+	case EPropertyKind::Delegate: return TEXT("Delegate");
+	case EPropertyKind::MulticastDelegate: return TEXT("MulticastDelegate");
+	}
+	return TEXT("Unknown");
+}
+
+FScratchValue::FScratchValue(const FProperty* InProperty) : First(InProperty)
+{
+	Allocate(InProperty->GetElementSize(), InProperty->GetMinAlignment());
+	Construct();
+}
+
+FScratchValue::FScratchValue(EPairOf, const FMapProperty* Map) : First(Map->KeyProp), Second(Map->ValueProp)
+{
+	const int32 Align = First->GetMinAlignment() > Second->GetMinAlignment() ? First->GetMinAlignment() : Second->GetMinAlignment();
+	Allocate(Second->GetOffset_ForInternal() + Second->GetSize(), Align);
+	Construct();
+}
+
+FScratchValue::~FScratchValue()
+{
+	Destruct();
+	if (HeapAlignment) ::operator delete(Memory, std::align_val_t(static_cast<size_t>(HeapAlignment)));
+}
+
+void FScratchValue::Reset()
+{
+	Destruct();
+	Construct();
+}
+
+void FScratchValue::Construct() const
+{
+	if (!Second) return First->InitializeValue(Memory);
+	First->InitializeValue_InContainer(Memory);
+	Second->InitializeValue_InContainer(Memory);
+}
+
+void FScratchValue::Destruct() const
+{
+	if (!Second) return First->DestroyValue(Memory);
+	First->DestroyValue_InContainer(Memory);
+	Second->DestroyValue_InContainer(Memory);
+}
+
+void FScratchValue::Allocate(int32 Size, int32 Align)
+{
+	if (Size <= InlineBytes && Align <= 16)
+	{
+		Memory = Inline;
+		return;
+	}
+	HeapAlignment = Align > 16 ? Align : 16;
+	Memory = ::operator new(static_cast<size_t>(Size > 0 ? Size : 1), std::align_val_t(static_cast<size_t>(HeapAlignment)));
+}
 
 UClass* FProperty::GetOwnerClass() const
 {
@@ -363,7 +449,7 @@ void FBoolProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 // --- Enum ----------------------------------------------------------------------------
 
 FEnumProperty::FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UEnum* InEnum, FNumericProperty* InUnderlying)
-	: FProperty(InName, InOffset, InUnderlying->GetElementSize(), InUnderlying->GetMinAlignment(), InFlags), Enum(InEnum), UnderlyingProp(InUnderlying)
+	: FProperty(EPropertyKind::Enum, InName, InOffset, InUnderlying->GetElementSize(), InUnderlying->GetMinAlignment(), InFlags), Enum(InEnum), UnderlyingProp(InUnderlying)
 {
 }
 
@@ -469,12 +555,8 @@ bool FStructProperty::Identical(const void* A, const void* B, uint32 PortFlags) 
 	if (!B)
 	{
 		// Against a default-constructed value.
-		QLX::FScratchValue Temp(Struct->GetStructureSize());
-		void* Aligned = Temp.Get();
-		Struct->InitializeStruct(Aligned);
-		const bool bSame = Struct->CompareScriptStruct(A, Aligned, PortFlags);
-		Struct->DestroyStruct(Aligned);
-		return bSame;
+		const FScratchValue Default(this);
+		return Struct->CompareScriptStruct(A, Default.Get(), PortFlags);
 	}
 	return Struct->CompareScriptStruct(A, B, PortFlags);
 }
@@ -533,7 +615,7 @@ void FObjectProperty::CollectReferences(void* Value, FReferenceCollector& Collec
 }
 
 FClassProperty::FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InMetaClass)
-	: FObjectProperty(InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
+	: FObjectProperty(EPropertyKind::Class, InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
 {
 }
 
@@ -564,7 +646,7 @@ const TCHAR* FClassProperty::ImportText(const TCHAR* Buffer, void* Value, int32 
 }
 
 FWeakObjectProperty::FWeakObjectProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
-	: FObjectPropertyBase(InName, InOffset, sizeof(FWeakObjectPtr), alignof(FWeakObjectPtr), InFlags, InClass)
+	: FObjectPropertyBase(EPropertyKind::WeakObject, InName, InOffset, sizeof(FWeakObjectPtr), alignof(FWeakObjectPtr), InFlags, InClass)
 {
 }
 FString FWeakObjectProperty::GetCPPType() const { return FString::Printf(TEXT("TWeakObjectPtr<%s>"), *PropertyClass->CppName); }
@@ -578,7 +660,12 @@ UObject* FWeakObjectProperty::GetObjectPropertyValue(const void* Value) const { 
 void FWeakObjectProperty::SetObjectPropertyValue(void* Value, UObject* Object) const { *static_cast<FWeakObjectPtr*>(Value) = Object; }
 
 FSoftObjectProperty::FSoftObjectProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
-	: FObjectPropertyBase(InName, InOffset, sizeof(FSoftObjectPtr), alignof(FSoftObjectPtr), InFlags, InClass)
+	: FSoftObjectProperty(EPropertyKind::SoftObject, InName, InOffset, InFlags, InClass)
+{
+}
+
+FSoftObjectProperty::FSoftObjectProperty(EPropertyKind InKind, FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
+	: FObjectPropertyBase(InKind, InName, InOffset, sizeof(FSoftObjectPtr), alignof(FSoftObjectPtr), InFlags, InClass)
 {
 }
 FString FSoftObjectProperty::GetCPPType() const { return FString::Printf(TEXT("TSoftObjectPtr<%s>"), *PropertyClass->CppName); }
@@ -618,13 +705,13 @@ void FSoftObjectProperty::SerializeItem(FArchive& Ar, void* Value, const void*) 
 }
 
 FSoftClassProperty::FSoftClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InMetaClass)
-	: FSoftObjectProperty(InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
+	: FSoftObjectProperty(EPropertyKind::SoftClass, InName, InOffset, InFlags, UClass::StaticClass()), MetaClass(InMetaClass)
 {
 }
 FString FSoftClassProperty::GetCPPType() const { return FString::Printf(TEXT("TSoftClassPtr<%s>"), *MetaClass->CppName); }
 
 FInterfaceProperty::FInterfaceProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InInterfaceClass)
-	: FProperty(InName, InOffset, sizeof(FScriptInterface), alignof(FScriptInterface), InFlags), InterfaceClass(InInterfaceClass)
+	: FProperty(EPropertyKind::Interface, InName, InOffset, sizeof(FScriptInterface), alignof(FScriptInterface), InFlags), InterfaceClass(InInterfaceClass)
 {
 }
 FString FInterfaceProperty::GetCPPType() const { return FString::Printf(TEXT("TScriptInterface<I%s>"), *InterfaceClass->GetName()); }
@@ -700,15 +787,12 @@ namespace
 		Buffer = SkipWhitespace(Buffer);
 		if (*Buffer != u'(') return nullptr;
 		Buffer = SkipWhitespace(Buffer + 1);
-		QLX::FScratchValue Scratch(Element->GetSize());
-		void* Temp = Scratch.Get();
 		while (*Buffer && *Buffer != u')')
 		{
-			Element->InitializeValue(Temp);
-			const TCHAR* Next = Element->ImportText(Buffer, Temp, PortFlags | PPF_Delimited, Owner, ErrorText);
-			if (Next) Add(Temp);
-			Element->DestroyValue(Temp);
+			const FScratchValue Temp(Element);
+			const TCHAR* Next = Element->ImportText(Buffer, Temp.Get(), PortFlags | PPF_Delimited, Owner, ErrorText);
 			if (!Next) return nullptr;
+			Add(Temp.Get());
 			Buffer = SkipWhitespace(Next);
 			if (*Buffer == u',') Buffer = SkipWhitespace(Buffer + 1);
 			else if (*Buffer != u')') return nullptr;
@@ -745,7 +829,7 @@ namespace
 
 FArrayProperty::FArrayProperty(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, FProperty* InInner,
 							   FContainerOps InOps, void (*InConstruct)(void*), void (*InDestruct)(void*), void (*InCopy)(void*, const void*))
-	: FProperty(InName, InOffset, InSize, InAlign, InFlags), Inner(InInner), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
+	: FProperty(EPropertyKind::Array, InName, InOffset, InSize, InAlign, InFlags), Inner(InInner), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
 {
 }
 FArrayProperty::~FArrayProperty() { delete Inner; }
@@ -805,7 +889,7 @@ void FArrayProperty::CollectReferences(void* Value, FReferenceCollector& Collect
 
 FSetProperty::FSetProperty(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, FProperty* InElement, FContainerOps InOps,
 						   void (*InConstruct)(void*), void (*InDestruct)(void*), void (*InCopy)(void*, const void*))
-	: FProperty(InName, InOffset, InSize, InAlign, InFlags), ElementProp(InElement), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
+	: FProperty(EPropertyKind::Set, InName, InOffset, InSize, InAlign, InFlags), ElementProp(InElement), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
 {
 }
 FSetProperty::~FSetProperty() { delete ElementProp; }
@@ -849,14 +933,12 @@ void FSetProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 	}
 	if (!ReadCount(Ar, Count)) return;
 	Helper.EmptyElements();
-	QLX::FScratchValue Scratch(ElementProp->GetSize());
-	void* Temp = Scratch.Get();
+	FScratchValue Temp(ElementProp);
 	for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 	{
-		ElementProp->InitializeValue(Temp);
-		ElementProp->SerializeItem(Ar, Temp);
-		if (!Ar.IsError()) Helper.AddElement(Temp);
-		ElementProp->DestroyValue(Temp);
+		if (i > 0) Temp.Reset();
+		ElementProp->SerializeItem(Ar, Temp.Get());
+		if (!Ar.IsError()) Helper.AddElement(Temp.Get());
 	}
 }
 
@@ -866,8 +948,9 @@ void FSetProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 	FScriptSetHelper Helper(this, Value);
 	for (int32 i = 0; i < Helper.Num(); ++i)
 	{
-		if (const FObjectProperty* ObjectProp = CastField<FObjectProperty>(ElementProp))
+		if (ElementProp->GetKind() == EPropertyKind::Object || ElementProp->GetKind() == EPropertyKind::Class)
 		{
+			const FObjectProperty* ObjectProp = static_cast<const FObjectProperty*>(ElementProp);
 			UObject* Object = ObjectProp->GetObjectPropertyValue(Helper.GetElementPtr(i));
 			Collector.AddReferencedObject(Object, nullptr);
 		}
@@ -880,7 +963,7 @@ void FSetProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 
 FMapProperty::FMapProperty(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, FProperty* InKey, FProperty* InValue,
 						   FContainerOps InOps, void (*InConstruct)(void*), void (*InDestruct)(void*), void (*InCopy)(void*, const void*))
-	: FProperty(InName, InOffset, InSize, InAlign, InFlags), KeyProp(InKey), ValueProp(InValue), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
+	: FProperty(EPropertyKind::Map, InName, InOffset, InSize, InAlign, InFlags), KeyProp(InKey), ValueProp(InValue), Ops(InOps), Construct(InConstruct), Destruct(InDestruct), Copy(InCopy)
 {
 }
 FMapProperty::~FMapProperty()
@@ -927,9 +1010,6 @@ const TCHAR* FMapProperty::ImportText(const TCHAR* Buffer, void* Value, int32 Po
 	Buffer = SkipWhitespace(Buffer);
 	if (*Buffer != u'(') return nullptr;
 	Buffer = SkipWhitespace(Buffer + 1);
-	const int32 PairSize = ValueProp->GetOffset_ForInternal() + ValueProp->GetSize();
-	QLX::FScratchValue Scratch(PairSize);
-	uint8* Pair = Scratch.Get();
 	auto Fail = [&]() -> const TCHAR* {
 		Helper.EmptyValues();
 		return nullptr;
@@ -938,24 +1018,21 @@ const TCHAR* FMapProperty::ImportText(const TCHAR* Buffer, void* Value, int32 Po
 	{
 		if (*Buffer != u'(') return Fail();
 		Buffer = SkipWhitespace(Buffer + 1);
-		KeyProp->InitializeValue_InContainer(Pair);
-		ValueProp->InitializeValue_InContainer(Pair);
-		const TCHAR* Next = KeyProp->ImportText(Buffer, KeyProp->ContainerPtrToValuePtr(Pair), PortFlags | PPF_Delimited, Owner, ErrorText);
+		const FScratchValue Pair(FScratchValue::PairOf, this);
+		const TCHAR* Next = KeyProp->ImportText(Buffer, Pair.GetKey(), PortFlags | PPF_Delimited, Owner, ErrorText);
 		if (Next)
 		{
 			Next = SkipWhitespace(Next);
-			Next = *Next == u',' ? ValueProp->ImportText(SkipWhitespace(Next + 1), ValueProp->ContainerPtrToValuePtr(Pair), PortFlags | PPF_Delimited, Owner, ErrorText) : nullptr;
+			Next = *Next == u',' ? ValueProp->ImportText(SkipWhitespace(Next + 1), Pair.GetValue(), PortFlags | PPF_Delimited, Owner, ErrorText) : nullptr;
 		}
 		if (Next)
 		{
 			Next = SkipWhitespace(Next);
 			if (*Next == u')')
-				Helper.AddPair(KeyProp->ContainerPtrToValuePtr(Pair), ValueProp->ContainerPtrToValuePtr(Pair));
+				Helper.AddPair(Pair.GetKey(), Pair.GetValue());
 			else
 				Next = nullptr;
 		}
-		KeyProp->DestroyValue_InContainer(Pair);
-		ValueProp->DestroyValue_InContainer(Pair);
 		if (!Next) return Fail();
 		Buffer = SkipWhitespace(Next + 1);
 		if (*Buffer == u',') Buffer = SkipWhitespace(Buffer + 1);
@@ -981,18 +1058,13 @@ void FMapProperty::SerializeItem(FArchive& Ar, void* Value, const void*) const
 	}
 	if (!ReadCount(Ar, Count)) return;
 	Helper.EmptyValues();
-	const int32 PairSize = ValueProp->GetOffset_ForInternal() + ValueProp->GetSize();
-	QLX::FScratchValue Scratch(PairSize);
-	uint8* Pair = Scratch.Get();
+	FScratchValue Pair(FScratchValue::PairOf, this);
 	for (int32 i = 0; i < Count && !Ar.IsError(); ++i)
 	{
-		KeyProp->InitializeValue_InContainer(Pair);
-		ValueProp->InitializeValue_InContainer(Pair);
-		KeyProp->SerializeItem(Ar, KeyProp->ContainerPtrToValuePtr(Pair));
-		ValueProp->SerializeItem(Ar, ValueProp->ContainerPtrToValuePtr(Pair));
-		if (!Ar.IsError()) Helper.AddPair(KeyProp->ContainerPtrToValuePtr(Pair), ValueProp->ContainerPtrToValuePtr(Pair));
-		KeyProp->DestroyValue_InContainer(Pair);
-		ValueProp->DestroyValue_InContainer(Pair);
+		if (i > 0) Pair.Reset();
+		KeyProp->SerializeItem(Ar, Pair.GetKey());
+		ValueProp->SerializeItem(Ar, Pair.GetValue());
+		if (!Ar.IsError()) Helper.AddPair(Pair.GetKey(), Pair.GetValue());
 	}
 }
 
@@ -1004,8 +1076,9 @@ void FMapProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 		if (KeyProp->ContainsObjectReference())
 		{
 			// Keys are hashed: report without clearing.
-			if (const FObjectProperty* ObjectKey = CastField<FObjectProperty>(KeyProp))
+			if (KeyProp->GetKind() == EPropertyKind::Object || KeyProp->GetKind() == EPropertyKind::Class)
 			{
+				const FObjectProperty* ObjectKey = static_cast<const FObjectProperty*>(KeyProp);
 				UObject* Object = ObjectKey->GetObjectPropertyValue(Helper.GetKeyPtr(i));
 				Collector.AddReferencedObject(Object, nullptr);
 			}
@@ -1017,7 +1090,7 @@ void FMapProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 // --- Delegates -------------------------------------------------------------------------------
 
 FDelegateProperty::FDelegateProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UFunction* InSignature)
-	: FProperty(InName, InOffset, sizeof(FScriptDelegate), alignof(FScriptDelegate), InFlags), SignatureFunction(InSignature)
+	: FProperty(EPropertyKind::Delegate, InName, InOffset, sizeof(FScriptDelegate), alignof(FScriptDelegate), InFlags), SignatureFunction(InSignature)
 {
 }
 void FDelegateProperty::InitializeValue(void* Value) const { new (Value) FScriptDelegate(); }
@@ -1065,7 +1138,7 @@ void FDelegateProperty::SerializeItem(FArchive& Ar, void* Value, const void*) co
 }
 
 FMulticastDelegateProperty::FMulticastDelegateProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UFunction* InSignature)
-	: FProperty(InName, InOffset, sizeof(FMulticastScriptDelegate), alignof(FMulticastScriptDelegate), InFlags), SignatureFunction(InSignature)
+	: FProperty(EPropertyKind::MulticastDelegate, InName, InOffset, sizeof(FMulticastScriptDelegate), alignof(FMulticastScriptDelegate), InFlags), SignatureFunction(InSignature)
 {
 }
 void FMulticastDelegateProperty::InitializeValue(void* Value) const { new (Value) FMulticastScriptDelegate(); }

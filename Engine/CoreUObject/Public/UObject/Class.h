@@ -4,7 +4,6 @@
 
 class FOutputDevice;
 // Maps object references to network ids; no such map exists yet, callers pass null.
-class UPackageMap;
 
 // Base of reflection objects (structs, classes, functions, enums).
 class UField : public UObject
@@ -13,7 +12,6 @@ class UField : public UObject
 public:
 	UField() = default;
 	// Reflection name as the engine shows it: no prefix letter for classes and structs.
-	FString GetAuthoredName() const { return GetName(); }
 };
 
 // A type with properties laid out in memory.
@@ -84,11 +82,11 @@ struct ICppStructOps
 	virtual void Copy(void* Dest, const void* Src) const = 0;
 	virtual bool HasIdentical() const = 0;
 	virtual bool Identical(const void* A, const void* B) const = 0;
-	// T::NetSerialize(FArchive&, UPackageMap*, bool& bOutSuccess): the type's own
+	// T::NetSerialize(FArchive&, bool& bOutSuccess): the type's own
 	// form on network archives. Returns what T returns; bOutSuccess false means
 	// the bytes were bad.
 	virtual bool HasNetSerializer() const = 0;
-	virtual bool NetSerialize(FArchive& Ar, UPackageMap* Map, bool& bOutSuccess, void* Data) const = 0;
+	virtual bool NetSerialize(FArchive& Ar, bool& bOutSuccess, void* Data) const = 0;
 };
 
 class UScriptStruct : public UStruct
@@ -100,7 +98,6 @@ public:
 
 	ICppStructOps* GetCppStructOps() const { return CppStructOps; }
 	void SetCppStructOps(ICppStructOps* Ops) { CppStructOps = Ops; }
-	EStructFlags StructFlags = STRUCT_Native;
 	// C++ name, e.g. "FS_ReplayInfo".
 	FString CppName;
 
@@ -109,13 +106,12 @@ public:
 	void CopyScriptStruct(void* Dest, const void* Src, int32 ArrayDim = 1) const;
 	bool CompareScriptStruct(const void* A, const void* B, uint32 PortFlags = 0) const;
 	int32 GetStructureSize() const { return CppStructOps ? CppStructOps->Size : PropertiesSize; }
-	FString GetStructCPPName() const { return CppName; }
 	// The type's own net serializer, when it has one.
 	bool HasNetSerializer() const { return CppStructOps && CppStructOps->HasNetSerializer(); }
 	// A value in its network form, whatever the archive's flag: the native net
 	// serializer, else every property in order. A failed net serializer sets
 	// the archive's error. False when the archive is in error afterwards.
-	bool NetSerializeItem(FArchive& Ar, UPackageMap* Map, void* Data) const;
+	bool NetSerializeItem(FArchive& Ar, void* Data) const;
 
 private:
 	ICppStructOps* CppStructOps = nullptr;
@@ -139,7 +135,6 @@ public:
 	uint8 NumParms = 0;
 	uint16 ParmsSize = 0;
 	uint16 ReturnValueOffset = MAX_uint16;
-	uint16 RPCId = 0;
 
 	bool HasAnyFunctionFlags(EFunctionFlags Flags) const { return (FunctionFlags & Flags) != 0; }
 	bool HasAllFunctionFlags(EFunctionFlags Flags) const { return (FunctionFlags & Flags) == Flags; }
@@ -168,7 +163,6 @@ struct FImplementedInterface
 {
 	UClass* Class = nullptr;
 	int32 PointerOffset = 0;
-	bool bImplementedByK2 = false;
 };
 
 class UClass : public UStruct
@@ -181,7 +175,6 @@ public:
 
 	EClassFlags ClassFlags = CLASS_None;
 	FName ClassConfigName;
-	UClass* ClassWithin = nullptr;
 	ClassConstructorType ClassConstructor = nullptr;
 	// C++ name with its prefix letter, e.g. "AQLXGameModeBaseEx".
 	FString CppName;
@@ -248,7 +241,6 @@ public:
 	// Short names, without "Type::".
 	FString GetNameStringByIndex(int32 Index) const;
 	FString GetNameStringByValue(int64 Value) const;
-	FString GetAuthoredNameStringByValue(int64 Value) const { return GetNameStringByValue(Value); }
 	FText GetDisplayNameTextByValue(int64 Value) const { return FText::FromString(GetNameStringByValue(Value)); }
 	FText GetDisplayNameTextByIndex(int32 Index) const { return FText::FromString(GetNameStringByIndex(Index)); }
 	int64 GetValueByIndex(int32 Index) const;
@@ -272,11 +264,6 @@ class UPackage : public UObject
 	DECLARE_CLASS_BODY(UPackage, UObject)
 public:
 	UPackage() = default;
-	bool IsDirty() const { return bDirty; }
-	void SetDirtyFlag(bool b) { bDirty = b; }
-
-private:
-	bool bDirty = false;
 };
 
 // Reflection class of an interface.

@@ -4,6 +4,8 @@
 #include "Serialization/Archive.h"
 #include "UObject/ObjectMacros.h"
 
+#include <initializer_list>
+
 class UClass;
 class UFunction;
 class UPackage;
@@ -123,6 +125,11 @@ public:
 	void LoadConfig(UClass* ConfigClass = nullptr, const TCHAR* Filename = nullptr);
 	void SaveConfig(EPropertyFlags Flags = CPF_Config, const TCHAR* Filename = nullptr);
 	void ReloadConfig() { LoadConfig(); }
+	// Loads the named reflected properties from one section of a config file,
+	// each as LoadConfig reads a config property: an absent key keeps the value,
+	// a value that does not parse is skipped with a warning. False, with an
+	// error logged, when a name is no property of the object's class.
+	bool LoadConfigProperties(const TCHAR* Section, std::initializer_list<const TCHAR*> PropertyNames, const FString& Filename);
 	FString GetDefaultConfigFilename() const;
 
 	// Calls by name

@@ -182,17 +182,6 @@ enum EFunctionFlags : uint32
 };
 QLX_ENUM_CLASS_FLAGS(EFunctionFlags)
 
-enum EStructFlags : uint32
-{
-	STRUCT_NoFlags = 0,
-	STRUCT_Native = 1u << 0,
-	STRUCT_Atomic = 1u << 4,
-	STRUCT_Immutable = 1u << 5,
-	STRUCT_NoExport = 1u << 6,
-	STRUCT_BlueprintType = 1u << 14,
-};
-QLX_ENUM_CLASS_FLAGS(EStructFlags)
-
 // Conditions under which a replicated property is sent to a connection.
 enum ELifetimeCondition : uint8
 {

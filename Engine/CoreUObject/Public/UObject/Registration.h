@@ -20,11 +20,26 @@
 //   IMPLEMENT_QLX_CLASS(AMyActor, TEXT("/Script/QLX"), CLASS_None, TEXT("Game"))
 //   {
 //       Builder.Property(QLX_MEMBER(Health), CPF_Edit | CPF_BlueprintVisible).Replicated(COND_OwnerOnly);
-//       Builder.Function<&ThisClass::Heal>(TEXT("Heal"), FUNC_BlueprintCallable, {TEXT("Amount")});
+//       QLX_FUNCTION(Heal, FUNC_BlueprintCallable, {TEXT("Amount")});
+//       QLX_FUNCTION_IMPL(ServerFire, FUNC_None, {TEXT("Target")}).Server();
 //   }
+//
+// Each macro names a member once and registers it under that name. A function
+// reflected under another name than its C++ one says both, with Builder.Function.
 
 // Name, offset and type of a member, for Builder.Property.
 #define QLX_MEMBER(Member) TEXT(#Member), static_cast<int32>(offsetof(ThisClass, Member)), &ThisClass::Member
+
+// A member function of the class: QLX_FUNCTION(Name, Flags, {parameter names}, return name).
+#define QLX_FUNCTION(Name, ...) Builder.Function<&ThisClass::Name>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+// A function whose body is Name_Implementation (remote calls, native events), registered as Name.
+#define QLX_FUNCTION_IMPL(Name, ...) Builder.Function<&ThisClass::Name##_Implementation>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+// In an interface's registration block: a function of its native class, or an
+// event whose default body is Interface::Name_Implementation.
+#define QLX_INTERFACE_FUNCTION(Interface, Name, ...) Builder.Function<&Interface::Name>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+#define QLX_INTERFACE_EVENT_IMPL(Interface, Name, ...) Builder.Function<&Interface::Name##_Implementation>(TEXT(#Name) __VA_OPT__(, ) __VA_ARGS__)
+// In an enum's registration block: one enumerator, by its name.
+#define QLX_ENUM_VALUE(Enumerator) Builder.Value(TEXT(#Enumerator), std::remove_reference_t<decltype(Builder)>::EnumType::Enumerator)
 
 namespace QLX
 {
@@ -402,6 +417,8 @@ namespace QLX
 		};
 
 		UFunction* NewFunctionObject(UStruct* Owner, const TCHAR* Name, EFunctionFlags Flags);
+		// A registration error: logs the member and stops.
+		[[noreturn]] void MemberOutsideType(const UStruct* Owner, const TCHAR* Name, int32 Offset, int32 Size, int32 TypeSize);
 		void FinishFunction(UFunction* Function);
 		void AddInterfaceToClass(UClass* Class, UClass* InterfaceClass, int32 Offset);
 	}
@@ -461,6 +478,10 @@ namespace QLX
 		template <typename M, typename C>
 		FPropertyBuilder Property(const TCHAR* Name, int32 Offset, M C::*, EPropertyFlags Flags = CPF_None)
 		{
+			static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "the member must belong to the type being registered");
+			// A member lies wholly inside its type: a wrong offset would read and write beside it.
+			if (Offset < 0 || static_cast<size_t>(Offset) + sizeof(M) > sizeof(T))
+				Private::MemberOutsideType(Target, Name, Offset, static_cast<int32>(sizeof(M)), static_cast<int32>(sizeof(T)));
 			FProperty* P = CreateProperty<std::remove_cv_t<M>>(FName(Name), Offset, Flags);
 			Target->AddProperty(P);
 			return FPropertyBuilder(P);
@@ -552,6 +573,7 @@ namespace QLX
 	class TEnumBuilder
 	{
 	public:
+		using EnumType = E;
 		void Value(const TCHAR* Name, E InValue) { Entries.Add(TPair<FString, int64>(FString(Name), static_cast<int64>(InValue))); }
 		TArray<TPair<FString, int64>> Entries;
 	};
@@ -559,13 +581,16 @@ namespace QLX
 	namespace Private
 	{
 		template <typename T>
-		concept HasNetSerialize = requires(T& Value, FArchive& Ar, UPackageMap* Map, bool& bOutSuccess) {
-			{ Value.NetSerialize(Ar, Map, bOutSuccess) } -> std::same_as<bool>;
+		concept HasNetSerialize = requires(T& Value, FArchive& Ar, bool& bOutSuccess) {
+			{ Value.NetSerialize(Ar, bOutSuccess) } -> std::same_as<bool>;
 		};
 
 		template <typename T>
 		struct TCppStructOps final : ICppStructOps
 		{
+			// A serializer of another form would be passed over without a word.
+			static_assert(!requires(T& Value, FArchive& Ar, bool& bOutSuccess) { Value.NetSerialize(Ar, nullptr, bOutSuccess); },
+						  "NetSerialize takes (FArchive& Ar, bool& bOutSuccess)");
 			TCppStructOps()
 			{
 				Size = sizeof(T);
@@ -583,13 +608,13 @@ namespace QLX
 					return false;
 			}
 			bool HasNetSerializer() const override { return HasNetSerialize<T>; }
-			bool NetSerialize(FArchive& Ar, UPackageMap* Map, bool& bOutSuccess, void* Data) const override
+			bool NetSerialize(FArchive& Ar, bool& bOutSuccess, void* Data) const override
 			{
 				if constexpr (HasNetSerialize<T>)
-					return static_cast<T*>(Data)->NetSerialize(Ar, Map, bOutSuccess);
+					return static_cast<T*>(Data)->NetSerialize(Ar, bOutSuccess);
 				else
 				{
-					(void)Ar, (void)Map, (void)Data;
+					(void)Ar, (void)Data;
 					bOutSuccess = false;
 					return false;
 				}
@@ -791,3 +816,31 @@ public:                                                                         
 #define DECLARE_INTERFACE_BODY(TInterface) \
 public:                                    \
 	using UClassType = TInterface;
+
+#define QLX_EXPAND_PARAMS(...) __VA_ARGS__
+
+// In an interface's native class body, an event from one declaration: its
+// return type, name, parenthesised parameters, then the parameter names:
+//
+//   QLX_INTERFACE_EVENT(bool, Accepts, (const FString& Who, int32 Level), Who, Level)
+//
+// makes the native stub Accepts, which is not to be called, and the caller
+// static Execute_Accepts(UObject* O, const FString& Who, int32 Level), which runs
+// the object's implementation. Both fail alike: a direct call of the stub, a
+// null object or one whose class does not implement the interface logs an
+// error and answers the return type's default.
+#define QLX_INTERFACE_EVENT(ReturnType, Name, Params, ...)                                                   \
+	ReturnType Name(QLX_EXPAND_PARAMS Params)                                                              \
+	{                                                                                                      \
+		__VA_OPT__(::QLX::Private::IgnoreArguments(__VA_ARGS__);)                                          \
+		return ::QLX::InterfaceEventCalledDirectly<ReturnType>(UClassType::StaticClass(), TEXT(#Name));    \
+	}                                                                                                      \
+	QLX_INTERFACE_CALLER(ReturnType, Name, Params __VA_OPT__(, ) __VA_ARGS__)
+
+// The Execute_ caller alone, for an interface function with a native body of its own.
+#define QLX_INTERFACE_CALLER(ReturnType, Name, Params, ...)                                                                      \
+	static ReturnType Execute_##Name(UObject* O __VA_OPT__(, ) QLX_EXPAND_PARAMS Params)                                       \
+	{                                                                                                                          \
+		static const FName FunctionName(TEXT(#Name));                                                                          \
+		return ::QLX::ExecuteInterface<ReturnType>(O, UClassType::StaticClass(), FunctionName __VA_OPT__(, ) __VA_ARGS__);      \
+	}

@@ -89,10 +89,13 @@ namespace QLX
 namespace QLX
 {
 	void LogInterfaceRefused(const UObject* Object, const UClass* InterfaceClass, FName FunctionName);
+	void LogInterfaceEventCalledDirectly(const UClass* InterfaceClass, const TCHAR* FunctionName);
+
+	// Every failure of an interface event logs an error and answers the default.
 
 	// The Execute_ caller of an interface function: runs the object's own
 	// registration of the function (an override) or the interface's, and
-	// refuses an object whose class does not implement the interface.
+	// refuses a null object or one whose class does not implement the interface.
 	template <typename R, typename... Args>
 	R ExecuteInterface(UObject* Object, UClass* InterfaceClass, FName FunctionName, Args&&... InArgs)
 	{
@@ -111,6 +114,22 @@ namespace QLX
 			R Result{};
 			CallFunctionByName<R>(Object, FunctionName, &Result, Forward<Args>(InArgs)...);
 			return Result;
+		}
+	}
+
+	// The native stub of an interface event, which is raised only through its Execute_ caller.
+	template <typename R>
+	R InterfaceEventCalledDirectly(const UClass* InterfaceClass, const TCHAR* FunctionName)
+	{
+		LogInterfaceEventCalledDirectly(InterfaceClass, FunctionName);
+		if constexpr (!std::is_void_v<R>) return R{};
+	}
+
+	namespace Private
+	{
+		template <typename... Args>
+		void IgnoreArguments(const Args&...)
+		{
 		}
 	}
 }

@@ -13,22 +13,69 @@ inline const void* QLXCppTypeId()
 	return &Tag;
 }
 
+// What a property holds, fixed when it is made. Each concrete property class
+// has one kind; code that treats kinds differently switches on GetKind().
+enum class EPropertyKind : uint8
+{
+	Bool,
+	Int8,
+	Int16,
+	Int,
+	Int64,
+	Byte,
+	UInt16,
+	UInt32,
+	UInt64,
+	Float,
+	Double,
+	Enum,
+	Str,
+	Name,
+	Text,
+	Object,
+	Class,
+	WeakObject,
+	SoftObject,
+	SoftClass,
+	Interface,
+	Struct,
+	Array,
+	Set,
+	Map,
+	Delegate,
+	MulticastDelegate,
+};
+
+// Numbers (FNumericProperty): the integers, Byte (with or without an enum), Float and Double.
+constexpr bool IsNumericKind(EPropertyKind Kind) { return Kind >= EPropertyKind::Int8 && Kind <= EPropertyKind::Double; }
+constexpr bool IsIntegerKind(EPropertyKind Kind) { return IsNumericKind(Kind) && Kind != EPropertyKind::Float && Kind != EPropertyKind::Double; }
+constexpr bool IsUnsignedKind(EPropertyKind Kind)
+{
+	return Kind == EPropertyKind::Byte || Kind == EPropertyKind::UInt16 || Kind == EPropertyKind::UInt32 || Kind == EPropertyKind::UInt64;
+}
+// References to objects (FObjectPropertyBase): Object, Class, WeakObject, SoftObject, SoftClass.
+constexpr bool IsObjectKind(EPropertyKind Kind) { return Kind >= EPropertyKind::Object && Kind <= EPropertyKind::SoftClass; }
+constexpr bool IsStringKind(EPropertyKind Kind) { return Kind == EPropertyKind::Str || Kind == EPropertyKind::Name || Kind == EPropertyKind::Text; }
+constexpr bool IsContainerKind(EPropertyKind Kind) { return Kind == EPropertyKind::Array || Kind == EPropertyKind::Set || Kind == EPropertyKind::Map; }
+constexpr bool IsDelegateKind(EPropertyKind Kind) { return Kind == EPropertyKind::Delegate || Kind == EPropertyKind::MulticastDelegate; }
+const TCHAR* LexToString(EPropertyKind Kind);
+
 // A reflected member of a struct, class or function: name, place and flags,
 // and the operations every subsystem walks (copy, compare, text, bytes, GC).
 class FProperty
 {
 public:
-	FProperty(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags)
-		: NamePrivate(InName), Offset_Internal(InOffset), ElementSize(InSize), Alignment(InAlign), PropertyFlags(InFlags)
+	FProperty(EPropertyKind InKind, FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags)
+		: NamePrivate(InName), Offset_Internal(InOffset), ElementSize(InSize), Alignment(InAlign), PropertyFlags(InFlags), KindPrivate(InKind)
 	{
 	}
 	virtual ~FProperty() = default;
 	FProperty(const FProperty&) = delete;
 	FProperty& operator=(const FProperty&) = delete;
 
+	EPropertyKind GetKind() const { return KindPrivate; }
 	FName GetFName() const { return NamePrivate; }
 	FString GetName() const { return NamePrivate.ToString(); }
-	FString GetAuthoredName() const { return GetName(); }
 	int32 GetOffset_ForInternal() const { return Offset_Internal; }
 	void SetOffset_Internal(int32 InOffset) { Offset_Internal = InOffset; }
 	int32 GetSize() const { return ElementSize * ArrayDim; }
@@ -84,7 +131,6 @@ public:
 	{
 		CopyCompleteValue(ContainerPtrToValuePtr(Dest), ContainerPtrToValuePtr(Src));
 	}
-	void CopySingleValue(void* Dest, const void* Src) const { CopyCompleteValue(Dest, Src); }
 	bool Identical_InContainer(const void* A, const void* B, uint32 PortFlags = 0) const
 	{
 		return Identical(ContainerPtrToValuePtr(A), B ? ContainerPtrToValuePtr(B) : nullptr, PortFlags);
@@ -103,7 +149,6 @@ public:
 	ELifetimeCondition RepCondition = COND_None;
 	ELifetimeRepNotifyCondition RepNotifyCondition = REPNOTIFY_OnChanged;
 	FName RepNotifyFunc;
-	int32 RepIndex = INDEX_NONE;
 	int32 ArrayDim = 1;
 
 protected:
@@ -114,6 +159,7 @@ protected:
 	EPropertyFlags PropertyFlags;
 	UStruct* Owner = nullptr;
 	const void* CppTypeId = nullptr;
+	EPropertyKind KindPrivate;
 };
 
 using UProperty = FProperty;
@@ -142,7 +188,7 @@ class TProperty : public Base
 {
 public:
 	using TCppType = T;
-	TProperty(FName InName, int32 InOffset, EPropertyFlags InFlags) : Base(InName, InOffset, sizeof(T), alignof(T), InFlags)
+	TProperty(EPropertyKind InKind, FName InName, int32 InOffset, EPropertyFlags InFlags) : Base(InKind, InName, InOffset, sizeof(T), alignof(T), InFlags)
 	{
 		this->SetCppTypeId(QLXCppTypeId<T>());
 	}
@@ -212,23 +258,26 @@ public:
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
 };
 
-#define QLX_NUMERIC_PROPERTY(Name, Type)                                               \
-	class Name : public TNumericProperty<Type>                                         \
-	{                                                                                  \
-	public:                                                                            \
-		using TNumericProperty<Type>::TNumericProperty;                                \
-		FName GetID() const override { return FName(&TEXT(#Name)[1]); }                 \
+#define QLX_NUMERIC_PROPERTY(Name, Type, Kind)                                                               \
+	class Name : public TNumericProperty<Type>                                                               \
+	{                                                                                                        \
+	public:                                                                                                  \
+		Name(FName InName, int32 InOffset, EPropertyFlags InFlags)                                           \
+			: TNumericProperty<Type>(EPropertyKind::Kind, InName, InOffset, InFlags)                          \
+		{                                                                                                    \
+		}                                                                                                    \
+		FName GetID() const override { return FName(&TEXT(#Name)[1]); }                                       \
 	};
 
-QLX_NUMERIC_PROPERTY(FInt8Property, int8)
-QLX_NUMERIC_PROPERTY(FInt16Property, int16)
-QLX_NUMERIC_PROPERTY(FIntProperty, int32)
-QLX_NUMERIC_PROPERTY(FInt64Property, int64)
-QLX_NUMERIC_PROPERTY(FUInt16Property, uint16)
-QLX_NUMERIC_PROPERTY(FUInt32Property, uint32)
-QLX_NUMERIC_PROPERTY(FUInt64Property, uint64)
-QLX_NUMERIC_PROPERTY(FFloatProperty, float)
-QLX_NUMERIC_PROPERTY(FDoubleProperty, double)
+QLX_NUMERIC_PROPERTY(FInt8Property, int8, Int8)
+QLX_NUMERIC_PROPERTY(FInt16Property, int16, Int16)
+QLX_NUMERIC_PROPERTY(FIntProperty, int32, Int)
+QLX_NUMERIC_PROPERTY(FInt64Property, int64, Int64)
+QLX_NUMERIC_PROPERTY(FUInt16Property, uint16, UInt16)
+QLX_NUMERIC_PROPERTY(FUInt32Property, uint32, UInt32)
+QLX_NUMERIC_PROPERTY(FUInt64Property, uint64, UInt64)
+QLX_NUMERIC_PROPERTY(FFloatProperty, float, Float)
+QLX_NUMERIC_PROPERTY(FDoubleProperty, double, Double)
 #undef QLX_NUMERIC_PROPERTY
 
 // uint8, optionally carrying an enum (TEnumAsByte and old-style enums).
@@ -236,7 +285,7 @@ class FByteProperty : public TNumericProperty<uint8>
 {
 public:
 	FByteProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UEnum* InEnum = nullptr)
-		: TNumericProperty<uint8>(InName, InOffset, InFlags), Enum(InEnum)
+		: TNumericProperty<uint8>(EPropertyKind::Byte, InName, InOffset, InFlags), Enum(InEnum)
 	{
 	}
 	FName GetID() const override { return FName(TEXT("ByteProperty")); }
@@ -251,7 +300,7 @@ public:
 class FBoolProperty : public TProperty<bool>
 {
 public:
-	using TProperty<bool>::TProperty;
+	FBoolProperty(FName InName, int32 InOffset, EPropertyFlags InFlags) : TProperty(EPropertyKind::Bool, InName, InOffset, InFlags) {}
 	FName GetID() const override { return FName(TEXT("BoolProperty")); }
 	FString GetCPPType() const override { return FString(TEXT("bool")); }
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
@@ -287,7 +336,7 @@ private:
 class FStrProperty : public TProperty<FString>
 {
 public:
-	using TProperty<FString>::TProperty;
+	FStrProperty(FName InName, int32 InOffset, EPropertyFlags InFlags) : TProperty(EPropertyKind::Str, InName, InOffset, InFlags) {}
 	FName GetID() const override { return FName(TEXT("StrProperty")); }
 	FString GetCPPType() const override { return FString(TEXT("FString")); }
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
@@ -301,7 +350,7 @@ public:
 class FNameProperty : public TProperty<FName>
 {
 public:
-	using TProperty<FName>::TProperty;
+	FNameProperty(FName InName, int32 InOffset, EPropertyFlags InFlags) : TProperty(EPropertyKind::Name, InName, InOffset, InFlags) {}
 	FName GetID() const override { return FName(TEXT("NameProperty")); }
 	FString GetCPPType() const override { return FString(TEXT("FName")); }
 	void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
@@ -313,7 +362,7 @@ public:
 class FTextProperty : public TProperty<FText>
 {
 public:
-	using TProperty<FText>::TProperty;
+	FTextProperty(FName InName, int32 InOffset, EPropertyFlags InFlags) : TProperty(EPropertyKind::Text, InName, InOffset, InFlags) {}
 	FName GetID() const override { return FName(TEXT("TextProperty")); }
 	FString GetCPPType() const override { return FString(TEXT("FText")); }
 	bool Identical(const void* A, const void* B, uint32 = 0) const override;
@@ -327,7 +376,7 @@ class FStructProperty : public FProperty
 {
 public:
 	FStructProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UScriptStruct* InStruct, int32 InSize, int32 InAlign)
-		: FProperty(InName, InOffset, InSize, InAlign, InFlags), Struct(InStruct)
+		: FProperty(EPropertyKind::Struct, InName, InOffset, InSize, InAlign, InFlags), Struct(InStruct)
 	{
 	}
 	FName GetID() const override { return FName(TEXT("StructProperty")); }
@@ -343,7 +392,7 @@ public:
 	void SerializeItem(FArchive& Ar, void* Value, const void* /*Defaults*/ = nullptr) const override
 	{
 		if (Ar.IsNetArchive())
-			Struct->NetSerializeItem(Ar, nullptr, Value);
+			Struct->NetSerializeItem(Ar, Value);
 		else
 			Struct->SerializeBin(Ar, Value);
 	}
@@ -357,8 +406,8 @@ public:
 class FObjectPropertyBase : public FProperty
 {
 public:
-	FObjectPropertyBase(FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, UClass* InClass)
-		: FProperty(InName, InOffset, InSize, InAlign, InFlags), PropertyClass(InClass)
+	FObjectPropertyBase(EPropertyKind InKind, FName InName, int32 InOffset, int32 InSize, int32 InAlign, EPropertyFlags InFlags, UClass* InClass)
+		: FProperty(InKind, InName, InOffset, InSize, InAlign, InFlags), PropertyClass(InClass)
 	{
 	}
 	virtual UObject* GetObjectPropertyValue(const void* Value) const = 0;
@@ -386,7 +435,7 @@ class FObjectProperty : public FObjectPropertyBase
 {
 public:
 	FObjectProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
-		: FObjectPropertyBase(InName, InOffset, sizeof(UObject*), alignof(UObject*), InFlags, InClass)
+		: FObjectProperty(EPropertyKind::Object, InName, InOffset, InFlags, InClass)
 	{
 	}
 	FName GetID() const override { return FName(TEXT("ObjectProperty")); }
@@ -398,6 +447,12 @@ public:
 	void SetObjectPropertyValue(void* Value, UObject* Object) const override { *static_cast<UObject**>(Value) = Object; }
 	bool ContainsObjectReference() const override { return true; }
 	void CollectReferences(void* Value, FReferenceCollector& Collector) const override;
+
+protected:
+	FObjectProperty(EPropertyKind InKind, FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
+		: FObjectPropertyBase(InKind, InName, InOffset, sizeof(UObject*), alignof(UObject*), InFlags, InClass)
+	{
+	}
 };
 
 class FClassProperty : public FObjectProperty
@@ -440,6 +495,9 @@ public:
 						UObject* ExportRootScope = nullptr) const override;
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText = nullptr) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
+
+protected:
+	FSoftObjectProperty(EPropertyKind InKind, FName InName, int32 InOffset, EPropertyFlags InFlags, UClass* InClass);
 };
 
 class FSoftClassProperty : public FSoftObjectProperty
@@ -615,6 +673,42 @@ public:
 	UFunction* SignatureFunction;
 };
 using FMulticastInlineDelegateProperty = FMulticastDelegateProperty;
+
+// An owned value of a property, or a key-value pair of a map: storage of its
+// own (inline when small, aligned for any property type), initialised when
+// made and destroyed with it.
+class FScratchValue
+{
+public:
+	explicit FScratchValue(const FProperty* InProperty);
+	enum EPairOf
+	{
+		PairOf
+	};
+	// A pair laid out as the map holds it; GetKey and GetValue address its halves.
+	FScratchValue(EPairOf, const FMapProperty* Map);
+	~FScratchValue();
+	FScratchValue(const FScratchValue&) = delete;
+	FScratchValue& operator=(const FScratchValue&) = delete;
+
+	void* Get() const { return Memory; }
+	void* GetKey() const { return First->ContainerPtrToValuePtr(Memory); }
+	void* GetValue() const { return Second->ContainerPtrToValuePtr(Memory); }
+	// Destroys the value and makes a fresh one in the same storage.
+	void Reset();
+
+private:
+	void Allocate(int32 Size, int32 Align);
+	void Construct() const;
+	void Destruct() const;
+	static constexpr int32 InlineBytes = 256;
+	alignas(16) uint8 Inline[InlineBytes];
+	void* Memory = nullptr;
+	// The value, or the key of a pair; the value of a pair.
+	const FProperty* First;
+	const FProperty* Second = nullptr;
+	int32 HeapAlignment = 0;
+};
 
 // Generic access to container values.
 class FScriptArrayHelper

@@ -42,7 +42,7 @@ struct FVector_NetQuantize : public FVector
 	FVector_NetQuantize(float InX, float InY, float InZ) : FVector(InX, InY, InZ) {}
 
 	// Whole numbers.
-	bool NetSerialize(FArchive& Ar, class UPackageMap* Map, bool& bOutSuccess);
+	bool NetSerialize(FArchive& Ar, bool& bOutSuccess);
 };
 
 struct FVector_NetQuantize10 : public FVector
@@ -54,7 +54,7 @@ struct FVector_NetQuantize10 : public FVector
 	FVector_NetQuantize10(float InX, float InY, float InZ) : FVector(InX, InY, InZ) {}
 
 	// One decimal.
-	bool NetSerialize(FArchive& Ar, class UPackageMap* Map, bool& bOutSuccess);
+	bool NetSerialize(FArchive& Ar, bool& bOutSuccess);
 };
 
 struct FVector_NetQuantize100 : public FVector
@@ -66,7 +66,7 @@ struct FVector_NetQuantize100 : public FVector
 	FVector_NetQuantize100(float InX, float InY, float InZ) : FVector(InX, InY, InZ) {}
 
 	// Two decimals.
-	bool NetSerialize(FArchive& Ar, class UPackageMap* Map, bool& bOutSuccess);
+	bool NetSerialize(FArchive& Ar, bool& bOutSuccess);
 };
 
 struct FVector_NetQuantizeNormal : public FVector
@@ -78,5 +78,5 @@ struct FVector_NetQuantizeNormal : public FVector
 	FVector_NetQuantizeNormal(float InX, float InY, float InZ) : FVector(InX, InY, InZ) {}
 
 	// Components in [-1, 1], 16 bits each.
-	bool NetSerialize(FArchive& Ar, class UPackageMap* Map, bool& bOutSuccess);
+	bool NetSerialize(FArchive& Ar, bool& bOutSuccess);
 };

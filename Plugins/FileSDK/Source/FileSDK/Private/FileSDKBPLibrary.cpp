@@ -235,36 +235,34 @@ IMPLEMENT_QLX_CLASS(UFileSDKBPLibrary, FILESDK_PACKAGE, CLASS_None, nullptr)
 {
 	constexpr EFunctionFlags Callable = FUNC_BlueprintCallable | FUNC_Public;
 	constexpr EFunctionFlags Pure = Callable | FUNC_BlueprintPure;
-	Builder.Function<&ThisClass::CopyDirectory>(TEXT("CopyDirectory"), Callable,
-												{TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("OverwriteDestination"),
-												 TEXT("ChunkSizeInKilobytes")});
-	Builder.Function<&ThisClass::CopyDirectoryAsync>(TEXT("CopyDirectoryAsync"), Callable,
-													 {TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("OverwriteDestination"),
-													  TEXT("ChunkSizeInKilobytes")});
-	Builder.Function<&ThisClass::CopyFile>(TEXT("CopyFile"), Callable,
-										   {TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("PreInfo"), TEXT("ChunkSizeInKilobytes"),
-											TEXT("OverwriteDestination")});
-	Builder.Function<&ThisClass::CopyFileAsync>(TEXT("CopyFileAsync"), Callable,
-												{TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("PreInfo"), TEXT("ChunkSizeInKilobytes")});
-	Builder.Function<&ThisClass::CreateDirectory>(TEXT("CreateDirectory"), Callable, {TEXT("DirectoryName"), TEXT("CreateDirectoryTree")});
-	Builder.Function<&ThisClass::CreateFile>(TEXT("CreateFile"), Callable, {TEXT("FileName"), TEXT("ClearContentsIfExists"), TEXT("CreateDirectoryTree")});
-	Builder.Function<&ThisClass::DeleteDirectory>(TEXT("DeleteDirectory"), Callable, {TEXT("DirectoryName"), TEXT("Recursive")});
-	Builder.Function<&ThisClass::DeleteFile>(TEXT("DeleteFile"), Callable, {TEXT("FileName")});
-	Builder.Function<&ThisClass::GetCurrentUserHomeDirectory>(TEXT("GetCurrentUserHomeDirectory"), Pure);
-	Builder.Function<&ThisClass::GetCurrentUsername>(TEXT("GetCurrentUsername"), Pure);
-	Builder.Function<&ThisClass::GetDirectoryContentsWithFileInfo>(TEXT("GetDirectoryContentsWithFileInfo"), Callable,
-																   {TEXT("Directory"), TEXT("SearchSubfolders")});
-	Builder.Function<&ThisClass::GetEnvironmentVariable>(TEXT("GetEnvironmentVariable"), Pure, {TEXT("VariableName")});
-	Builder.Function<&ThisClass::GetFileOrDirectoryInfo>(TEXT("GetFileOrDirectoryInfo"), Pure, {TEXT("Path"), TEXT("Info")});
-	Builder.Function<&ThisClass::GetFilesFromDirectory>(TEXT("GetFilesFromDirectory"), Callable,
-														{TEXT("DirectoryToSearch"), TEXT("FilterFilesWithExtension"), TEXT("SearchSubfolders"),
-														 TEXT("FileType")});
-	Builder.Function<&ThisClass::OpenFileReader>(TEXT("OpenFileReader"), Callable, {TEXT("FileName"), TEXT("OpenInBinaryMode")});
-	Builder.Function<&ThisClass::ReadBytesFromFile>(TEXT("ReadBytesFromFile"), Pure, {TEXT("FileName"), TEXT("Content")});
-	Builder.Function<&ThisClass::ReadLinesFromFile>(TEXT("ReadLinesFromFile"), Pure, {TEXT("FileName"), TEXT("LineReader"), TEXT("Lines")});
-	Builder.Function<&ThisClass::ReadStringFromFile>(TEXT("ReadStringFromFile"), Pure, {TEXT("FileName"), TEXT("Content")});
-	Builder.Function<&ThisClass::RenameFileOrDirectory>(TEXT("RenameFileOrDirectory"), Callable, {TEXT("Source"), TEXT("Destination")});
-	Builder.Function<&ThisClass::WriteBytesToFile>(TEXT("WriteBytesToFile"), Callable, {TEXT("FileName"), TEXT("Content")});
-	Builder.Function<&ThisClass::WriteStringToFile>(TEXT("WriteStringToFile"), Callable,
-													{TEXT("FileName"), TEXT("Content"), TEXT("Append"), TEXT("Encoding")});
+	QLX_FUNCTION(CopyDirectory, Callable,
+				 {TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("OverwriteDestination"),
+				  TEXT("ChunkSizeInKilobytes")});
+	QLX_FUNCTION(CopyDirectoryAsync, Callable,
+				 {TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("OverwriteDestination"),
+				  TEXT("ChunkSizeInKilobytes")});
+	QLX_FUNCTION(CopyFile, Callable,
+				 {TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("PreInfo"), TEXT("ChunkSizeInKilobytes"),
+				  TEXT("OverwriteDestination")});
+	QLX_FUNCTION(CopyFileAsync, Callable,
+				 {TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"), TEXT("PreInfo"), TEXT("ChunkSizeInKilobytes")});
+	QLX_FUNCTION(CreateDirectory, Callable, {TEXT("DirectoryName"), TEXT("CreateDirectoryTree")});
+	QLX_FUNCTION(CreateFile, Callable, {TEXT("FileName"), TEXT("ClearContentsIfExists"), TEXT("CreateDirectoryTree")});
+	QLX_FUNCTION(DeleteDirectory, Callable, {TEXT("DirectoryName"), TEXT("Recursive")});
+	QLX_FUNCTION(DeleteFile, Callable, {TEXT("FileName")});
+	QLX_FUNCTION(GetCurrentUserHomeDirectory, Pure);
+	QLX_FUNCTION(GetCurrentUsername, Pure);
+	QLX_FUNCTION(GetDirectoryContentsWithFileInfo, Callable, {TEXT("Directory"), TEXT("SearchSubfolders")});
+	QLX_FUNCTION(GetEnvironmentVariable, Pure, {TEXT("VariableName")});
+	QLX_FUNCTION(GetFileOrDirectoryInfo, Pure, {TEXT("Path"), TEXT("Info")});
+	QLX_FUNCTION(GetFilesFromDirectory, Callable,
+				 {TEXT("DirectoryToSearch"), TEXT("FilterFilesWithExtension"), TEXT("SearchSubfolders"),
+				  TEXT("FileType")});
+	QLX_FUNCTION(OpenFileReader, Callable, {TEXT("FileName"), TEXT("OpenInBinaryMode")});
+	QLX_FUNCTION(ReadBytesFromFile, Pure, {TEXT("FileName"), TEXT("Content")});
+	QLX_FUNCTION(ReadLinesFromFile, Pure, {TEXT("FileName"), TEXT("LineReader"), TEXT("Lines")});
+	QLX_FUNCTION(ReadStringFromFile, Pure, {TEXT("FileName"), TEXT("Content")});
+	QLX_FUNCTION(RenameFileOrDirectory, Callable, {TEXT("Source"), TEXT("Destination")});
+	QLX_FUNCTION(WriteBytesToFile, Callable, {TEXT("FileName"), TEXT("Content")});
+	QLX_FUNCTION(WriteStringToFile, Callable, {TEXT("FileName"), TEXT("Content"), TEXT("Append"), TEXT("Encoding")});
 }

@@ -55,7 +55,7 @@ void UFileSDKCopyFileAsync::Finish(bool bSuccessful)
 IMPLEMENT_QLX_CLASS(UFileSDKCopyFileAsync, FILESDK_PACKAGE, CLASS_None, nullptr)
 {
 	Builder.Property(QLX_MEMBER(Completed), CPF_BlueprintAssignable);
-	Builder.Function<&ThisClass::CopyFileAsync>(TEXT("CopyFileAsync"), FUNC_BlueprintCallable | FUNC_Public,
-												{TEXT("WorldContextObject"), TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"),
-												 TEXT("OverwriteDestination"), TEXT("ChunkSizeInKilobytes")});
+	QLX_FUNCTION(CopyFileAsync, FUNC_BlueprintCallable | FUNC_Public,
+				 {TEXT("WorldContextObject"), TEXT("Source"), TEXT("Destination"), TEXT("ProgressCallback"),
+				  TEXT("OverwriteDestination"), TEXT("ChunkSizeInKilobytes")});
 }

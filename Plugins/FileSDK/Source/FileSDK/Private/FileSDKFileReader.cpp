@@ -178,11 +178,11 @@ IMPLEMENT_QLX_CLASS(UFileSDKFileReader, FILESDK_PACKAGE, CLASS_None, nullptr)
 	constexpr EPropertyFlags ReadOnly = CPF_BlueprintVisible | CPF_BlueprintReadOnly;
 	Builder.Property(QLX_MEMBER(FileName), ReadOnly);
 	Builder.Property(QLX_MEMBER(BinaryMode), ReadOnly);
-	Builder.Function<&ThisClass::Close>(TEXT("Close"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::IsGood>(TEXT("IsGood"), FUNC_BlueprintCallable);
-	Builder.Function<&ThisClass::ReadBytes>(TEXT("ReadBytes"), FUNC_BlueprintCallable, {TEXT("Num"), TEXT("Content")});
-	Builder.Function<&ThisClass::ReadBytesToEnd>(TEXT("ReadBytesToEnd"), FUNC_BlueprintCallable, {TEXT("Content")});
-	Builder.Function<&ThisClass::ReadString>(TEXT("ReadString"), FUNC_BlueprintCallable, {TEXT("Num"), TEXT("Content")});
-	Builder.Function<&ThisClass::ReadStringToEnd>(TEXT("ReadStringToEnd"), FUNC_BlueprintCallable, {TEXT("Content")});
-	Builder.Function<&ThisClass::SeekFilePosition>(TEXT("SeekFilePosition"), FUNC_BlueprintCallable, {TEXT("Anchor"), TEXT("Offset")});
+	QLX_FUNCTION(Close, FUNC_BlueprintCallable);
+	QLX_FUNCTION(IsGood, FUNC_BlueprintCallable);
+	QLX_FUNCTION(ReadBytes, FUNC_BlueprintCallable, {TEXT("Num"), TEXT("Content")});
+	QLX_FUNCTION(ReadBytesToEnd, FUNC_BlueprintCallable, {TEXT("Content")});
+	QLX_FUNCTION(ReadString, FUNC_BlueprintCallable, {TEXT("Num"), TEXT("Content")});
+	QLX_FUNCTION(ReadStringToEnd, FUNC_BlueprintCallable, {TEXT("Content")});
+	QLX_FUNCTION(SeekFilePosition, FUNC_BlueprintCallable, {TEXT("Anchor"), TEXT("Offset")});
 }

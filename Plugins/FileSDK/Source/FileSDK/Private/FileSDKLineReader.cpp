@@ -14,5 +14,5 @@ bool UFileSDKLineReader::FilterLine_Implementation(const FString& /*Line*/) { re
 
 IMPLEMENT_QLX_CLASS(UFileSDKLineReader, FILESDK_PACKAGE, CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::FilterLine_Implementation>(TEXT("FilterLine"), FUNC_BlueprintEvent | FUNC_Event | FUNC_Public, {TEXT("Line")});
+	QLX_FUNCTION_IMPL(FilterLine, FUNC_BlueprintEvent | FUNC_Event | FUNC_Public, {TEXT("Line")});
 }

@@ -4,24 +4,24 @@
 
 IMPLEMENT_QLX_ENUM(EFileSDKFileType, FILESDK_PACKAGE)
 {
-	Builder.Value(TEXT("File"), EFileSDKFileType::File);
-	Builder.Value(TEXT("Directory"), EFileSDKFileType::Directory);
+	QLX_ENUM_VALUE(File);
+	QLX_ENUM_VALUE(Directory);
 }
 
 IMPLEMENT_QLX_ENUM(EFileSDKEncodingOptions, FILESDK_PACKAGE)
 {
-	Builder.Value(TEXT("AutoDetect"), EFileSDKEncodingOptions::AutoDetect);
-	Builder.Value(TEXT("ForceAnsi"), EFileSDKEncodingOptions::ForceAnsi);
-	Builder.Value(TEXT("ForceUnicode"), EFileSDKEncodingOptions::ForceUnicode);
-	Builder.Value(TEXT("ForceUTF8"), EFileSDKEncodingOptions::ForceUTF8);
-	Builder.Value(TEXT("ForceUTF8WithoutBOM"), EFileSDKEncodingOptions::ForceUTF8WithoutBOM);
+	QLX_ENUM_VALUE(AutoDetect);
+	QLX_ENUM_VALUE(ForceAnsi);
+	QLX_ENUM_VALUE(ForceUnicode);
+	QLX_ENUM_VALUE(ForceUTF8);
+	QLX_ENUM_VALUE(ForceUTF8WithoutBOM);
 }
 
 IMPLEMENT_QLX_ENUM(EFileSDKFileAnchor, FILESDK_PACKAGE)
 {
-	Builder.Value(TEXT("Beginning"), EFileSDKFileAnchor::Beginning);
-	Builder.Value(TEXT("Current"), EFileSDKFileAnchor::Current);
-	Builder.Value(TEXT("End"), EFileSDKFileAnchor::End);
+	QLX_ENUM_VALUE(Beginning);
+	QLX_ENUM_VALUE(Current);
+	QLX_ENUM_VALUE(End);
 }
 
 IMPLEMENT_QLX_STRUCT(FFileSDKFileInfo, FILESDK_PACKAGE)

@@ -4,70 +4,101 @@
 #include "Serialization/ArchiveSaveCompressedProxy.h"
 #include "Serialization/BufferArchive.h"
 
-TArray<uint8> FWendlowSaveFileForms::ToPlainBytes(const FObjectData& Record)
-{
-	FBufferArchive Buffer;
-	Buffer.Reserve(Record.Data.Num() + 4);
-	Buffer << const_cast<TArray<uint8>&>(Record.Data);
-	return MoveTemp(static_cast<TArray<uint8>&>(Buffer));
-}
-
-TArray<uint8> FWendlowSaveFileForms::ToPlainBytes(const FActorData& Record)
-{
-	FBufferArchive Buffer;
-	Buffer.Reserve(Record.Data.Num() + 44);
-	Buffer << const_cast<TArray<uint8>&>(Record.Data);
-	Buffer << const_cast<FTransform&>(Record.Transform);
-	return MoveTemp(static_cast<TArray<uint8>&>(Buffer));
-}
-
-TArray<uint8> FWendlowSaveFileForms::ToPlainBytes(const FActorProxy& Record)
-{
-	FBufferArchive Buffer;
-	FString ClassPath = Record.ActorClass;
-	FString NameText = Record.ActorName.ToString();
-	Buffer.Reserve(Record.ActorData.Num() + 2 * (ClassPath.Len() + NameText.Len()) + 56);
-	Buffer << ClassPath;
-	Buffer << NameText;
-	Buffer << const_cast<FTransform&>(Record.ActorTransform);
-	Buffer << const_cast<TArray<uint8>&>(Record.ActorData);
-	return MoveTemp(static_cast<TArray<uint8>&>(Buffer));
-}
-
 namespace
 {
-	// The fields of a plain form in order; false when the archive ran out or a field is malformed.
-	bool ReadFields(FArchive& Ar, FObjectData& Record)
+	// The fields of a record's plain form in order, written or read; a read
+	// returns false when the archive ran out or a field is malformed.
+	bool SerializeFields(FArchive& Ar, FObjectData& Record)
 	{
 		Ar << Record.Data;
 		return !Ar.IsError();
 	}
 
-	bool ReadFields(FArchive& Ar, FActorData& Record)
+	bool SerializeFields(FArchive& Ar, FActorData& Record)
 	{
 		Ar << Record.Data;
 		Ar << Record.Transform;
 		return !Ar.IsError();
 	}
 
-	bool ReadFields(FArchive& Ar, FActorProxy& Record)
+	bool SerializeFields(FArchive& Ar, FActorProxy& Record)
 	{
-		FString NameText;
+		// The name is kept as its text.
+		FString NameText = Ar.IsLoading() ? FString() : Record.ActorName.ToString();
 		Ar << Record.ActorClass;
 		Ar << NameText;
 		Ar << Record.ActorTransform;
 		Ar << Record.ActorData;
 		if (Ar.IsError()) return false;
-		Record.ActorName = FName(NameText);
+		if (Ar.IsLoading()) Record.ActorName = FName(NameText);
 		return true;
 	}
 
+	// Counts the bytes a save would write, without keeping them.
+	class FByteCounter final : public FArchive
+	{
+	public:
+		FByteCounter() { SetIsSaving(true); }
+		void Serialize(void*, int64 Num) override { Count += Num; }
+		int64 Tell() override { return Count; }
+		int64 TotalSize() override { return Count; }
+		int64 Count = 0;
+	};
+
+	template <typename TRecord>
+	int64 PlainSize(const TRecord& Record)
+	{
+		FByteCounter Counter;
+		SerializeFields(Counter, const_cast<TRecord&>(Record));
+		return Counter.Count;
+	}
+
+	template <typename TRecord>
+	TArray<uint8> ToPlain(const TRecord& Record)
+	{
+		FBufferArchive Buffer;
+		Buffer.Reserve(static_cast<int32>(PlainSize(Record)));
+		// Saving only reads the record.
+		SerializeFields(Buffer, const_cast<TRecord&>(Record));
+		return MoveTemp(static_cast<TArray<uint8>&>(Buffer));
+	}
+
+	template <typename TRecord>
+	bool ToCompressed(const TRecord& Record, TArray<uint8>& OutCompressed)
+	{
+		const int64 Size = PlainSize(Record);
+		if (Size > MAX_int32) return false;
+		TArray<uint8> Compressed;
+		{
+			// The plain form's length, then its fields straight into the blocks: no plain copy.
+			FArchiveSaveCompressedProxy Compressor(Compressed, NAME_Zlib, COMPRESS_None);
+			int32 PlainNum = static_cast<int32>(Size);
+			Compressor << PlainNum;
+			SerializeFields(Compressor, const_cast<TRecord&>(Record));
+			Compressor.Flush();
+			if (Compressor.IsError()) return false;
+		}
+		OutCompressed = MoveTemp(Compressed);
+		return true;
+	}
+}
+
+TArray<uint8> FWendlowSaveFileForms::ToPlainBytes(const FObjectData& Record) { return ToPlain(Record); }
+TArray<uint8> FWendlowSaveFileForms::ToPlainBytes(const FActorData& Record) { return ToPlain(Record); }
+TArray<uint8> FWendlowSaveFileForms::ToPlainBytes(const FActorProxy& Record) { return ToPlain(Record); }
+
+bool FWendlowSaveFileForms::ToCompressedBytes(const FObjectData& Record, TArray<uint8>& OutCompressed) { return ToCompressed(Record, OutCompressed); }
+bool FWendlowSaveFileForms::ToCompressedBytes(const FActorData& Record, TArray<uint8>& OutCompressed) { return ToCompressed(Record, OutCompressed); }
+bool FWendlowSaveFileForms::ToCompressedBytes(const FActorProxy& Record, TArray<uint8>& OutCompressed) { return ToCompressed(Record, OutCompressed); }
+
+namespace
+{
 	template <typename TRecord>
 	bool FromPlain(const TArray<uint8>& Bytes, TRecord& OutRecord)
 	{
 		FMemoryReader Reader(Bytes, true);
 		TRecord Record;
-		if (!ReadFields(Reader, Record)) return false;
+		if (!SerializeFields(Reader, Record)) return false;
 		OutRecord = MoveTemp(Record);
 		return true;
 	}
@@ -83,7 +114,7 @@ namespace
 		if (Decompressor.IsError() || PlainNum < 0 || PlainNum > Decompressor.TotalSize() - Decompressor.Tell()) return EResult::NotCompressed;
 		const int64 PlainEnd = Decompressor.Tell() + PlainNum;
 		TRecord Record;
-		const bool bRead = ReadFields(Decompressor, Record) && Decompressor.Tell() <= PlainEnd;
+		const bool bRead = SerializeFields(Decompressor, Record) && Decompressor.Tell() <= PlainEnd;
 		if (Decompressor.IsStreamDamaged() || !Decompressor.VerifyUnread()) return EResult::NotCompressed;
 		if (!bRead) return EResult::BadPlainForm;
 		OutRecord = MoveTemp(Record);

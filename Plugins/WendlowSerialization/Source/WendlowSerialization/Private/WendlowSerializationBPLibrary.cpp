@@ -14,38 +14,32 @@
 IMPLEMENT_QLX_CLASS(UWendlowSerializationBPLibrary, WENDLOW_SERIALIZATION_PACKAGE, CLASS_None, nullptr)
 {
 	constexpr EFunctionFlags Callable = FUNC_BlueprintCallable | FUNC_Public | FUNC_Final;
-	Builder.Function<&ThisClass::Serialize>(TEXT("Serialize"), Callable, {TEXT("OutSerializedData"), TEXT("InObject")});
-	Builder.Function<&ThisClass::ApplySerialization>(TEXT("ApplySerialization"), Callable, {TEXT("SerializedData"), TEXT("InObject")});
-	Builder.Function<&ThisClass::SaveObject>(TEXT("SaveObject"), Callable, {TEXT("InObject"), TEXT("OutObjectData")});
-	Builder.Function<&ThisClass::LoadObject>(TEXT("LoadObject"), Callable, {TEXT("InObject"), TEXT("InObjectData")});
-	Builder.Function<&ThisClass::SaveObjects>(TEXT("SaveObjects"), Callable, {TEXT("InObjects"), TEXT("OutObjectData")});
-	Builder.Function<&ThisClass::LoadObjects>(TEXT("LoadObjects"), Callable, {TEXT("InObjects"), TEXT("InObjectData")});
+	QLX_FUNCTION(Serialize, Callable, {TEXT("OutSerializedData"), TEXT("InObject")});
+	QLX_FUNCTION(ApplySerialization, Callable, {TEXT("SerializedData"), TEXT("InObject")});
+	QLX_FUNCTION(SaveObject, Callable, {TEXT("InObject"), TEXT("OutObjectData")});
+	QLX_FUNCTION(LoadObject, Callable, {TEXT("InObject"), TEXT("InObjectData")});
+	QLX_FUNCTION(SaveObjects, Callable, {TEXT("InObjects"), TEXT("OutObjectData")});
+	QLX_FUNCTION(LoadObjects, Callable, {TEXT("InObjects"), TEXT("InObjectData")});
 
-	Builder.Function<&ThisClass::SaveBytesToDisk>(TEXT("SaveBytesToDisk"), Callable, {TEXT("InFileName"), TEXT("InBytes")});
-	Builder.Function<&ThisClass::LoadBytesFromDisk>(TEXT("LoadBytesFromDisk"), Callable, {TEXT("InFileName"), TEXT("OutBytes")});
-	Builder.Function<&ThisClass::SaveObjectDataToDisk>(TEXT("SaveObjectDataToDisk"), Callable, {TEXT("InFileName"), TEXT("InObjectData")});
-	Builder.Function<&ThisClass::LoadObjectDataFromDisk>(TEXT("LoadObjectDataFromDisk"), Callable, {TEXT("InFileName"), TEXT("OutObjectData")});
-	Builder.Function<&ThisClass::SaveObjectDataToDiskCompressed>(TEXT("SaveObjectDataToDiskCompressed"), Callable,
-																 {TEXT("InFileName"), TEXT("InObjectData")});
-	Builder.Function<&ThisClass::LoadObjectDataFromDiskCompressed>(TEXT("LoadObjectDataFromDiskCompressed"), Callable,
-																   {TEXT("InFileName"), TEXT("OutObjectData")});
-	Builder.Function<&ThisClass::SaveActorDataToDisk>(TEXT("SaveActorDataToDisk"), Callable, {TEXT("InFileName"), TEXT("InActorData")});
-	Builder.Function<&ThisClass::LoadActorDataFromDisk>(TEXT("LoadActorDataFromDisk"), Callable, {TEXT("InFileName"), TEXT("OutActorData")});
-	Builder.Function<&ThisClass::SaveActorDataToDiskCompressed>(TEXT("SaveActorDataToDiskCompressed"), Callable,
-																{TEXT("InFileName"), TEXT("InActorData")});
-	Builder.Function<&ThisClass::LoadActorDataFromDiskCompressed>(TEXT("LoadActorDataFromDiskCompressed"), Callable,
-																  {TEXT("InFileName"), TEXT("OutActorData")});
-	Builder.Function<&ThisClass::SaveActorProxyToDisk>(TEXT("SaveActorProxyToDisk"), Callable, {TEXT("InFileName"), TEXT("InActorProxy")});
-	Builder.Function<&ThisClass::LoadActorProxyFromDisk>(TEXT("LoadActorProxyFromDisk"), Callable, {TEXT("InFileName"), TEXT("OutActorProxy")});
-	Builder.Function<&ThisClass::SaveActorProxyToDiskCompressed>(TEXT("SaveActorProxyToDiskCompressed"), Callable,
-																 {TEXT("InFileName"), TEXT("InActorProxy")});
-	Builder.Function<&ThisClass::LoadActorProxyFromDiskCompressed>(TEXT("LoadActorProxyFromDiskCompressed"), Callable,
-																   {TEXT("InFileName"), TEXT("OutActorProxy")});
+	QLX_FUNCTION(SaveBytesToDisk, Callable, {TEXT("InFileName"), TEXT("InBytes")});
+	QLX_FUNCTION(LoadBytesFromDisk, Callable, {TEXT("InFileName"), TEXT("OutBytes")});
+	QLX_FUNCTION(SaveObjectDataToDisk, Callable, {TEXT("InFileName"), TEXT("InObjectData")});
+	QLX_FUNCTION(LoadObjectDataFromDisk, Callable, {TEXT("InFileName"), TEXT("OutObjectData")});
+	QLX_FUNCTION(SaveObjectDataToDiskCompressed, Callable, {TEXT("InFileName"), TEXT("InObjectData")});
+	QLX_FUNCTION(LoadObjectDataFromDiskCompressed, Callable, {TEXT("InFileName"), TEXT("OutObjectData")});
+	QLX_FUNCTION(SaveActorDataToDisk, Callable, {TEXT("InFileName"), TEXT("InActorData")});
+	QLX_FUNCTION(LoadActorDataFromDisk, Callable, {TEXT("InFileName"), TEXT("OutActorData")});
+	QLX_FUNCTION(SaveActorDataToDiskCompressed, Callable, {TEXT("InFileName"), TEXT("InActorData")});
+	QLX_FUNCTION(LoadActorDataFromDiskCompressed, Callable, {TEXT("InFileName"), TEXT("OutActorData")});
+	QLX_FUNCTION(SaveActorProxyToDisk, Callable, {TEXT("InFileName"), TEXT("InActorProxy")});
+	QLX_FUNCTION(LoadActorProxyFromDisk, Callable, {TEXT("InFileName"), TEXT("OutActorProxy")});
+	QLX_FUNCTION(SaveActorProxyToDiskCompressed, Callable, {TEXT("InFileName"), TEXT("InActorProxy")});
+	QLX_FUNCTION(LoadActorProxyFromDiskCompressed, Callable, {TEXT("InFileName"), TEXT("OutActorProxy")});
 
-	Builder.Function<&ThisClass::SaveActor>(TEXT("SaveActor"), Callable, {TEXT("InActorToSave"), TEXT("OutActorProxy")});
-	Builder.Function<&ThisClass::LoadActor>(TEXT("LoadActor"), Callable, {TEXT("WorldContextObject"), TEXT("InActorProxy"), TEXT("OutLoadedActor")});
-	Builder.Function<&ThisClass::SaveActorData>(TEXT("SaveActorData"), Callable, {TEXT("InActorToSave"), TEXT("OutActorData")});
-	Builder.Function<&ThisClass::LoadActorData>(TEXT("LoadActorData"), Callable, {TEXT("InActorToLoad"), TEXT("InActorData")});
+	QLX_FUNCTION(SaveActor, Callable, {TEXT("InActorToSave"), TEXT("OutActorProxy")});
+	QLX_FUNCTION(LoadActor, Callable, {TEXT("WorldContextObject"), TEXT("InActorProxy"), TEXT("OutLoadedActor")});
+	QLX_FUNCTION(SaveActorData, Callable, {TEXT("InActorToSave"), TEXT("OutActorData")});
+	QLX_FUNCTION(LoadActorData, Callable, {TEXT("InActorToLoad"), TEXT("InActorData")});
 }
 
 namespace
@@ -108,7 +102,7 @@ namespace
 	bool SaveCompressed(const FString& FileName, const TRecord& Record)
 	{
 		TArray<uint8> Compressed;
-		if (!FWendlowSaveFileForms::Compress(FWendlowSaveFileForms::ToPlainBytes(Record), Compressed)) return false;
+		if (!FWendlowSaveFileForms::ToCompressedBytes(Record, Compressed)) return false;
 		return WriteFile(Compressed, FileName);
 	}
 

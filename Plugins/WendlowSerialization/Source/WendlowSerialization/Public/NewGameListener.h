@@ -16,11 +16,8 @@ class INewGameListener
 public:
 	virtual ~INewGameListener() = default;
 
-	// Blueprint native event: raise it with Execute_OnNewGame; a direct call is a programming error.
+	// Blueprint native event: raise it with Execute_OnNewGame.
 	UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
-	void OnNewGame();
+	QLX_INTERFACE_EVENT(void, OnNewGame, ())
 	virtual void OnNewGame_Implementation() {}
-
-	// O must be non-null and its class must implement the interface.
-	static void Execute_OnNewGame(UObject* O);
 };

@@ -16,11 +16,8 @@ class IPostLoadListener
 public:
 	virtual ~IPostLoadListener() = default;
 
-	// Blueprint native event: raise it with Execute_PostLoad; a direct call is a programming error.
+	// Blueprint native event: raise it with Execute_PostLoad.
 	UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
-	void PostLoad();
+	QLX_INTERFACE_EVENT(void, PostLoad, ())
 	virtual void PostLoad_Implementation() {}
-
-	// O must be non-null and its class must implement the interface.
-	static void Execute_PostLoad(UObject* O);
 };

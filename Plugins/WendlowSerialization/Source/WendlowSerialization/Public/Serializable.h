@@ -17,24 +17,18 @@ class ISerializable
 public:
 	virtual ~ISerializable() = default;
 
-	// Blueprint native events: raise them with their Execute_ callers; a direct call is a programming error.
+	// Blueprint native events: raise them with their Execute_ callers.
 	UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
-	void OnSave(const FString& GameName);
+	QLX_INTERFACE_EVENT(void, OnSave, (const FString& GameName), GameName)
 	UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
-	void OnSaved();
+	QLX_INTERFACE_EVENT(void, OnSaved, ())
 	UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
-	void OnLoad(const FString& GameName);
+	QLX_INTERFACE_EVENT(void, OnLoad, (const FString& GameName), GameName)
 	UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
-	void OnLoaded();
+	QLX_INTERFACE_EVENT(void, OnLoaded, ())
 
 	virtual void OnSave_Implementation(const FString& /*GameName*/) {}
 	virtual void OnSaved_Implementation() {}
 	virtual void OnLoad_Implementation(const FString& /*GameName*/) {}
 	virtual void OnLoaded_Implementation() {}
-
-	// O must be non-null and its class must implement the interface.
-	static void Execute_OnSave(UObject* O, const FString& GameName);
-	static void Execute_OnSaved(UObject* O);
-	static void Execute_OnLoad(UObject* O, const FString& GameName);
-	static void Execute_OnLoaded(UObject* O);
 };

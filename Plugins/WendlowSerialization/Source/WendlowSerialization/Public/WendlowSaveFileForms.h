@@ -18,6 +18,12 @@ struct FWendlowSaveFileForms
 	static bool FromPlainBytes(const TArray<uint8>& Bytes, FActorData& OutRecord);
 	static bool FromPlainBytes(const TArray<uint8>& Bytes, FActorProxy& OutRecord);
 
+	// The compressed form of a record, made without building its plain form
+	// first; false when compression failed, and OutCompressed is then untouched.
+	static bool ToCompressedBytes(const FObjectData& Record, TArray<uint8>& OutCompressed);
+	static bool ToCompressedBytes(const FActorData& Record, TArray<uint8>& OutCompressed);
+	static bool ToCompressedBytes(const FActorProxy& Record, TArray<uint8>& OutCompressed);
+
 	// False when compression failed; OutCompressed is then untouched.
 	static bool Compress(const TArray<uint8>& PlainBytes, TArray<uint8>& OutCompressed);
 	// False when the bytes are not a complete stream of blocks holding a length-prefixed byte array.
