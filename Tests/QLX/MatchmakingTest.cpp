@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -207,9 +208,13 @@ TEST_F(MatchmakingTest, OperationsCalledThroughReflectionSendAndCallBack)
 	ASSERT_TRUE(QLX::CallFunctionByName<bool>(Subsystem->Subsystem, FName(TEXT("Login")), &bSent, FMatchmakingLoginRequest{TEXT("by-name")}, OnLogin()));
 	EXPECT_TRUE(bSent);
 	Finish();
-	ASSERT_EQ(Server.Requests().size(), 2u);
-	EXPECT_EQ(Server.Requests()[0].Target, "/prod/matchmaking/status?ticketId=r-1");
-	EXPECT_EQ(Server.Requests()[1].Body, "{\"sessionId\":\"by-name\"}");
+	// Both requests are in flight at once: the server may see them in either order.
+	std::vector<FRecordedRequest> Seen = Server.Requests();
+	ASSERT_EQ(Seen.size(), 2u);
+	std::sort(Seen.begin(), Seen.end(), [](const FRecordedRequest& A, const FRecordedRequest& B) { return A.Target < B.Target; });
+	EXPECT_EQ(Seen[0].Target, "/prod/login");
+	EXPECT_EQ(Seen[0].Body, "{\"sessionId\":\"by-name\"}");
+	EXPECT_EQ(Seen[1].Target, "/prod/matchmaking/status?ticketId=r-1");
 	ASSERT_EQ(Listener->Calls.Num(), 2);
 	for (const auto& Call : Listener->Calls)
 	{
