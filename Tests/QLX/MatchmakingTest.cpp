@@ -42,8 +42,8 @@ public:
 
 IMPLEMENT_QLX_CLASS(UMatchmakingTestListener, TEXT("/Script/QLXTests"), CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::OnDone>(TEXT("OnDone"), FUNC_Public, {TEXT("bSuccess")});
-	Builder.Function<&ThisClass::OnRecord>(TEXT("OnRecord"), FUNC_Public, {TEXT("bSuccess"), TEXT("MatchmakingStatus")});
+	QLX_FUNCTION(OnDone, FUNC_Public, {TEXT("bSuccess")});
+	QLX_FUNCTION(OnRecord, FUNC_Public, {TEXT("bSuccess"), TEXT("MatchmakingStatus")});
 }
 
 struct FMatchmakingEngineSubSystemTestAccess

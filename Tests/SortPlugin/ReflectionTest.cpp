@@ -1,7 +1,9 @@
 #include "SortTestTypes.h"
 
+#include "Misc/OutputDeviceCapture.h"
 #include "Modules/ModuleManager.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -306,9 +308,32 @@ TEST(SortPluginInterfaces, ExecuteCallersReachImplementations)
 	EXPECT_FALSE(IArrayFilter::Execute_FilterInteger(nullptr, 1));
 }
 
-TEST(SortPluginInterfacesDeathTest, CallingTheNativeEventDirectlyStops)
+// The one failure rule: a direct call of a stub, a null object and an object
+// without the interface each log one error and answer false.
+TEST(SortPluginInterfaces, StubsAndRefusedCallersLogAndAnswerFalse)
 {
 	UTestSilentComparator* Silent = NewObject<UTestSilentComparator>();
-	IArrayComparator* Native = Silent;
-	EXPECT_DEATH(Native->CompareName(FName(TEXT("a")), FName(TEXT("b"))), "Execute_CompareName");
+	UTestComparator* Comparator = NewObject<UTestComparator>();
+	struct FRow
+	{
+		const char* What;
+		std::function<bool()> Call;
+		const TCHAR* Logged;
+	};
+	const FRow Rows[] = {
+		{"comparator stub", [&] { return static_cast<IArrayComparator*>(Silent)->CompareName(FName(TEXT("a")), FName(TEXT("b"))); },
+		 TEXT("Call Execute_CompareName instead (ArrayComparator)")},
+		{"filter stub", [&] { return static_cast<IArrayFilter*>(Comparator)->FilterInteger(1); }, TEXT("Call Execute_FilterInteger instead (ArrayFilter)")},
+		{"null object", [] { return IArrayFilter::Execute_FilterInteger(nullptr, 1); }, TEXT("FilterInteger refused: None does not implement ArrayFilter")},
+		{"object without the interface",
+		 [] { return IArrayComparator::Execute_CompareInteger(NewObject<UTestPredicates>(GetTransientPackage(), FName(TEXT("Stranger"))), 5, 2); },
+		 TEXT("CompareInteger refused: Stranger does not implement ArrayComparator")},
+	};
+	for (const FRow& Row : Rows)
+	{
+		FOutputDeviceCapture Capture;
+		EXPECT_FALSE(Row.Call()) << Row.What;
+		EXPECT_EQ(Capture.Count(ELogVerbosity::Error), 1) << Row.What;
+		EXPECT_TRUE(Capture.Contains(Row.Logged)) << Row.What;
+	}
 }

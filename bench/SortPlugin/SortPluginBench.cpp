@@ -32,7 +32,7 @@ public:
 
 IMPLEMENT_QLX_CLASS(UBenchPredicates, TEXT("/Script/SortPluginBench"), CLASS_None, nullptr)
 {
-	Builder.Function<&ThisClass::IntLess>(TEXT("IntLess"), FUNC_BlueprintCallable, {TEXT("A"), TEXT("B"), TEXT("Result")});
+	QLX_FUNCTION(IntLess, FUNC_BlueprintCallable, {TEXT("A"), TEXT("B"), TEXT("Result")});
 }
 
 namespace

@@ -10,16 +10,16 @@
 
 IMPLEMENT_QLX_ENUM(EMatchmakingStatus, QLX_PACKAGE)
 {
-	Builder.Value(TEXT("NONE"), EMatchmakingStatus::NONE);
-	Builder.Value(TEXT("CANCELLED"), EMatchmakingStatus::CANCELLED);
-	Builder.Value(TEXT("COMPLETED"), EMatchmakingStatus::COMPLETED);
-	Builder.Value(TEXT("FAILED"), EMatchmakingStatus::FAILED);
-	Builder.Value(TEXT("PLACING"), EMatchmakingStatus::PLACING);
-	Builder.Value(TEXT("QUEUED"), EMatchmakingStatus::QUEUED);
-	Builder.Value(TEXT("REQUIRES_ACCEPTANCE"), EMatchmakingStatus::REQUIRES_ACCEPTANCE);
-	Builder.Value(TEXT("SEARCHING"), EMatchmakingStatus::SEARCHING);
-	Builder.Value(TEXT("TIMED_OUT"), EMatchmakingStatus::TIMED_OUT);
-	Builder.Value(TEXT("MatchmakingStatus_Max"), EMatchmakingStatus::MatchmakingStatus_Max);
+	QLX_ENUM_VALUE(NONE);
+	QLX_ENUM_VALUE(CANCELLED);
+	QLX_ENUM_VALUE(COMPLETED);
+	QLX_ENUM_VALUE(FAILED);
+	QLX_ENUM_VALUE(PLACING);
+	QLX_ENUM_VALUE(QUEUED);
+	QLX_ENUM_VALUE(REQUIRES_ACCEPTANCE);
+	QLX_ENUM_VALUE(SEARCHING);
+	QLX_ENUM_VALUE(TIMED_OUT);
+	QLX_ENUM_VALUE(MatchmakingStatus_Max);
 }
 
 IMPLEMENT_QLX_STRUCT(FMatchmakingLoginRequest, QLX_PACKAGE)
@@ -65,13 +65,12 @@ IMPLEMENT_QLX_DELEGATE(FOnMatchmakingCancelledDelegate, QLX_PACKAGE)
 IMPLEMENT_QLX_CLASS(UMatchmakingEngineSubSystem, QLX_PACKAGE, CLASS_None, nullptr)
 {
 	constexpr EFunctionFlags Callable = FUNC_BlueprintCallable | FUNC_Public | FUNC_Final;
-	Builder.Function<&ThisClass::Login>(TEXT("Login"), Callable, {TEXT("LoginRequest"), TEXT("OnLogin")});
-	Builder.Function<&ThisClass::StartMatchmaking>(TEXT("StartMatchmaking"), Callable, {TEXT("OnStartMatchmaking")});
-	Builder.Function<&ThisClass::GetMatchmakingStatus>(TEXT("GetMatchmakingStatus"), Callable,
-		{TEXT("StatusRequest"), TEXT("OnGetMatchmakingStatus")});
-	Builder.Function<&ThisClass::AcceptMatch>(TEXT("AcceptMatch"), Callable, {TEXT("AcceptRequest"), TEXT("OnAcceptMatch")});
-	Builder.Function<&ThisClass::RejectMatch>(TEXT("RejectMatch"), Callable, {TEXT("RejectRequest"), TEXT("OnRejectMatch")});
-	Builder.Function<&ThisClass::CancelMatchmaking>(TEXT("CancelMatchmaking"), Callable, {TEXT("CancelRequest"), TEXT("OnCancelMatchmaking")});
+	QLX_FUNCTION(Login, Callable, {TEXT("LoginRequest"), TEXT("OnLogin")});
+	QLX_FUNCTION(StartMatchmaking, Callable, {TEXT("OnStartMatchmaking")});
+	QLX_FUNCTION(GetMatchmakingStatus, Callable, {TEXT("StatusRequest"), TEXT("OnGetMatchmakingStatus")});
+	QLX_FUNCTION(AcceptMatch, Callable, {TEXT("AcceptRequest"), TEXT("OnAcceptMatch")});
+	QLX_FUNCTION(RejectMatch, Callable, {TEXT("RejectRequest"), TEXT("OnRejectMatch")});
+	QLX_FUNCTION(CancelMatchmaking, Callable, {TEXT("CancelRequest"), TEXT("OnCancelMatchmaking")});
 }
 
 // A reserved name that never resolves: a deployment sets the real host.

@@ -569,108 +569,102 @@ IMPLEMENT_QLX_CLASS(USortPluginBPLibrary, SORTPLUGIN_PACKAGE, CLASS_None, nullpt
 	const std::initializer_list<const TCHAR*> Range = {TEXT("Array"), TEXT("StartIndex"), TEXT("EndIndex")};
 
 	// Sort by a built-in key
-	Builder.Function<&ThisClass::SortActor>(TEXT("SortActor"), Callable, ArrayActorAscending);
-	Builder.Function<&ThisClass::SortActorRef>(TEXT("SortActorRef"), Callable, ArrayActorAscending);
-	Builder.Function<&ThisClass::SortFloat>(TEXT("SortFloat"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortFloatRef>(TEXT("SortFloatRef"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortInteger>(TEXT("SortInteger"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortIntegerRef>(TEXT("SortIntegerRef"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortName>(TEXT("SortName"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortNameRef>(TEXT("SortNameRef"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortString>(TEXT("SortString"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortStringRef>(TEXT("SortStringRef"), Callable, ArrayAscending);
-	Builder.Function<&ThisClass::SortVector>(TEXT("SortVector"), Callable, ArrayOriginAscending);
-	Builder.Function<&ThisClass::SortVectorRef>(TEXT("SortVectorRef"), Callable, ArrayOriginAscending);
+	QLX_FUNCTION(SortActor, Callable, ArrayActorAscending);
+	QLX_FUNCTION(SortActorRef, Callable, ArrayActorAscending);
+	QLX_FUNCTION(SortFloat, Callable, ArrayAscending);
+	QLX_FUNCTION(SortFloatRef, Callable, ArrayAscending);
+	QLX_FUNCTION(SortInteger, Callable, ArrayAscending);
+	QLX_FUNCTION(SortIntegerRef, Callable, ArrayAscending);
+	QLX_FUNCTION(SortName, Callable, ArrayAscending);
+	QLX_FUNCTION(SortNameRef, Callable, ArrayAscending);
+	QLX_FUNCTION(SortString, Callable, ArrayAscending);
+	QLX_FUNCTION(SortStringRef, Callable, ArrayAscending);
+	QLX_FUNCTION(SortVector, Callable, ArrayOriginAscending);
+	QLX_FUNCTION(SortVectorRef, Callable, ArrayOriginAscending);
 
 	// Reverse
-	Builder.Function<&ThisClass::ReverseActor>(TEXT("ReverseActor"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ReverseFloat>(TEXT("ReverseFloat"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ReverseInteger>(TEXT("ReverseInteger"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ReverseName>(TEXT("ReverseName"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ReverseObject>(TEXT("ReverseObject"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ReverseString>(TEXT("ReverseString"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ReverseVector>(TEXT("ReverseVector"), Callable, ArrayOnly);
+	QLX_FUNCTION(ReverseActor, Callable, ArrayOnly);
+	QLX_FUNCTION(ReverseFloat, Callable, ArrayOnly);
+	QLX_FUNCTION(ReverseInteger, Callable, ArrayOnly);
+	QLX_FUNCTION(ReverseName, Callable, ArrayOnly);
+	QLX_FUNCTION(ReverseObject, Callable, ArrayOnly);
+	QLX_FUNCTION(ReverseString, Callable, ArrayOnly);
+	QLX_FUNCTION(ReverseVector, Callable, ArrayOnly);
 
 	// Random arrays
-	Builder.Function<&ThisClass::RandomFloat>(TEXT("RandomFloat"), Pure, Random);
-	Builder.Function<&ThisClass::RandomInteger>(TEXT("RandomInteger"), Pure, Random);
-	Builder.Function<&ThisClass::RandomVector>(TEXT("RandomVector"), Pure, Random);
+	QLX_FUNCTION(RandomFloat, Pure, Random);
+	QLX_FUNCTION(RandomInteger, Pure, Random);
+	QLX_FUNCTION(RandomVector, Pure, Random);
 
 	// Set conversion
-	Builder.Function<&ThisClass::ToActorSet>(TEXT("ToActorSet"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ToFloatSet>(TEXT("ToFloatSet"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ToIntegerSet>(TEXT("ToIntegerSet"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ToNameSet>(TEXT("ToNameSet"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ToObjectSet>(TEXT("ToObjectSet"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ToStringSet>(TEXT("ToStringSet"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::ToVectorSet>(TEXT("ToVectorSet"), Callable, ArrayOnly);
+	QLX_FUNCTION(ToActorSet, Callable, ArrayOnly);
+	QLX_FUNCTION(ToFloatSet, Callable, ArrayOnly);
+	QLX_FUNCTION(ToIntegerSet, Callable, ArrayOnly);
+	QLX_FUNCTION(ToNameSet, Callable, ArrayOnly);
+	QLX_FUNCTION(ToObjectSet, Callable, ArrayOnly);
+	QLX_FUNCTION(ToStringSet, Callable, ArrayOnly);
+	QLX_FUNCTION(ToVectorSet, Callable, ArrayOnly);
 
 	// String splitting
-	Builder.Function<&ThisClass::SplitString>(TEXT("SplitString"), Pure,
-											  {TEXT("String"), TEXT("Separator"), TEXT("SearchCase"), TEXT("RemoveEmptyString")});
+	QLX_FUNCTION(SplitString, Pure, {TEXT("String"), TEXT("Separator"), TEXT("SearchCase"), TEXT("RemoveEmptyString")});
 
 	// Sort and filter by a predicate
-	Builder.Function<&ThisClass::PredicateSortActor>(TEXT("PredicateSortActor"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortActorRef>(TEXT("PredicateSortActorRef"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateFilterActor>(TEXT("PredicateFilterActor"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortFloat>(TEXT("PredicateSortFloat"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortFloatRef>(TEXT("PredicateSortFloatRef"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateFilterFloat>(TEXT("PredicateFilterFloat"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortInteger>(TEXT("PredicateSortInteger"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortIntegerRef>(TEXT("PredicateSortIntegerRef"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateFilterInteger>(TEXT("PredicateFilterInteger"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortName>(TEXT("PredicateSortName"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortNameRef>(TEXT("PredicateSortNameRef"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateFilterName>(TEXT("PredicateFilterName"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortObject>(TEXT("PredicateSortObject"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortObjectRef>(TEXT("PredicateSortObjectRef"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateFilterObject>(TEXT("PredicateFilterObject"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortString>(TEXT("PredicateSortString"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortStringRef>(TEXT("PredicateSortStringRef"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateFilterString>(TEXT("PredicateFilterString"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortVector>(TEXT("PredicateSortVector"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateSortVectorRef>(TEXT("PredicateSortVectorRef"), Callable, Predicate);
-	Builder.Function<&ThisClass::PredicateFilterVector>(TEXT("PredicateFilterVector"), Callable, Predicate);
+	QLX_FUNCTION(PredicateSortActor, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortActorRef, Callable, Predicate);
+	QLX_FUNCTION(PredicateFilterActor, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortFloat, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortFloatRef, Callable, Predicate);
+	QLX_FUNCTION(PredicateFilterFloat, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortInteger, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortIntegerRef, Callable, Predicate);
+	QLX_FUNCTION(PredicateFilterInteger, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortName, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortNameRef, Callable, Predicate);
+	QLX_FUNCTION(PredicateFilterName, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortObject, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortObjectRef, Callable, Predicate);
+	QLX_FUNCTION(PredicateFilterObject, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortString, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortStringRef, Callable, Predicate);
+	QLX_FUNCTION(PredicateFilterString, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortVector, Callable, Predicate);
+	QLX_FUNCTION(PredicateSortVectorRef, Callable, Predicate);
+	QLX_FUNCTION(PredicateFilterVector, Callable, Predicate);
 
 	// Clamping
-	Builder.Function<&ThisClass::ClampFloat>(TEXT("ClampFloat"), Callable, ArrayMinMax);
-	Builder.Function<&ThisClass::ClampFloatRef>(TEXT("ClampFloatRef"), Callable, ArrayMinMax);
-	Builder.Function<&ThisClass::ClampInteger>(TEXT("ClampInteger"), Callable, ArrayMinMax);
-	Builder.Function<&ThisClass::ClampIntegerRef>(TEXT("ClampIntegerRef"), Callable, ArrayMinMax);
-	Builder.Function<&ThisClass::ClampVectorSize>(TEXT("ClampVectorSize"), Callable, VectorSize);
-	Builder.Function<&ThisClass::ClampVectorSizeRef>(TEXT("ClampVectorSizeRef"), Callable, VectorSize);
+	QLX_FUNCTION(ClampFloat, Callable, ArrayMinMax);
+	QLX_FUNCTION(ClampFloatRef, Callable, ArrayMinMax);
+	QLX_FUNCTION(ClampInteger, Callable, ArrayMinMax);
+	QLX_FUNCTION(ClampIntegerRef, Callable, ArrayMinMax);
+	QLX_FUNCTION(ClampVectorSize, Callable, VectorSize);
+	QLX_FUNCTION(ClampVectorSizeRef, Callable, VectorSize);
 
 	// Nearest and farthest
-	Builder.Function<&ThisClass::ClosestActor>(TEXT("ClosestActor"), Callable,
-											   {TEXT("Array"), TEXT("Origin"), TEXT("Closest"), TEXT("Distance"), TEXT("Index")});
-	Builder.Function<&ThisClass::FarthestActor>(TEXT("FarthestActor"), Callable,
-												{TEXT("Array"), TEXT("Origin"), TEXT("Farthest"), TEXT("Distance"), TEXT("Index")});
-	Builder.Function<&ThisClass::ClosestLocation>(TEXT("ClosestLocation"), Callable,
-												  {TEXT("Array"), TEXT("Origin"), TEXT("Closest"), TEXT("Distance"), TEXT("Index")});
-	Builder.Function<&ThisClass::FarthestLocation>(TEXT("FarthestLocation"), Callable,
-												   {TEXT("Array"), TEXT("Origin"), TEXT("Farthest"), TEXT("Distance"), TEXT("Index")});
+	QLX_FUNCTION(ClosestActor, Callable, {TEXT("Array"), TEXT("Origin"), TEXT("Closest"), TEXT("Distance"), TEXT("Index")});
+	QLX_FUNCTION(FarthestActor, Callable, {TEXT("Array"), TEXT("Origin"), TEXT("Farthest"), TEXT("Distance"), TEXT("Index")});
+	QLX_FUNCTION(ClosestLocation, Callable, {TEXT("Array"), TEXT("Origin"), TEXT("Closest"), TEXT("Distance"), TEXT("Index")});
+	QLX_FUNCTION(FarthestLocation, Callable, {TEXT("Array"), TEXT("Origin"), TEXT("Farthest"), TEXT("Distance"), TEXT("Index")});
 
 	// Extraction
-	Builder.Function<&ThisClass::ExtractActor>(TEXT("ExtractActor"), Callable, Range);
-	Builder.Function<&ThisClass::ExtractFloat>(TEXT("ExtractFloat"), Callable, Range);
-	Builder.Function<&ThisClass::ExtractInteger>(TEXT("ExtractInteger"), Callable, Range);
-	Builder.Function<&ThisClass::ExtractName>(TEXT("ExtractName"), Callable, Range);
-	Builder.Function<&ThisClass::ExtractObject>(TEXT("ExtractObject"), Callable, Range);
-	Builder.Function<&ThisClass::ExtractString>(TEXT("ExtractString"), Callable, Range);
-	Builder.Function<&ThisClass::ExtractVector>(TEXT("ExtractVector"), Callable, Range);
+	QLX_FUNCTION(ExtractActor, Callable, Range);
+	QLX_FUNCTION(ExtractFloat, Callable, Range);
+	QLX_FUNCTION(ExtractInteger, Callable, Range);
+	QLX_FUNCTION(ExtractName, Callable, Range);
+	QLX_FUNCTION(ExtractObject, Callable, Range);
+	QLX_FUNCTION(ExtractString, Callable, Range);
+	QLX_FUNCTION(ExtractVector, Callable, Range);
 
 	// Regular-expression selection
-	Builder.Function<&ThisClass::FilterMatch>(TEXT("FilterMatch"), Callable, {TEXT("Array"), TEXT("Pattern"), TEXT("bFound"), TEXT("Index")});
-	Builder.Function<&ThisClass::FilterMatches>(TEXT("FilterMatches"), Callable,
-												{TEXT("Array"), TEXT("Pattern"), TEXT("bFound"), TEXT("Indexes")});
+	QLX_FUNCTION(FilterMatch, Callable, {TEXT("Array"), TEXT("Pattern"), TEXT("bFound"), TEXT("Index")});
+	QLX_FUNCTION(FilterMatches, Callable, {TEXT("Array"), TEXT("Pattern"), TEXT("bFound"), TEXT("Indexes")});
 
 	// Smallest and largest, rescaling, averages
-	Builder.Function<&ThisClass::MaximumFloatIndex>(TEXT("MaximumFloatIndex"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::MaximumIntegerIndex>(TEXT("MaximumIntegerIndex"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::MinimumFloatIndex>(TEXT("MinimumFloatIndex"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::MinimumIntegerIndex>(TEXT("MinimumIntegerIndex"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::MinMaxFloatNormalization>(TEXT("MinMaxFloatNormalization"), Callable, ArrayMinMax);
-	Builder.Function<&ThisClass::MinMaxIntegerNormalization>(TEXT("MinMaxIntegerNormalization"), Callable, ArrayMinMax);
-	Builder.Function<&ThisClass::AverageFloat>(TEXT("AverageFloat"), Callable, ArrayOnly);
-	Builder.Function<&ThisClass::AverageInteger>(TEXT("AverageInteger"), Callable, ArrayOnly);
+	QLX_FUNCTION(MaximumFloatIndex, Callable, ArrayOnly);
+	QLX_FUNCTION(MaximumIntegerIndex, Callable, ArrayOnly);
+	QLX_FUNCTION(MinimumFloatIndex, Callable, ArrayOnly);
+	QLX_FUNCTION(MinimumIntegerIndex, Callable, ArrayOnly);
+	QLX_FUNCTION(MinMaxFloatNormalization, Callable, ArrayMinMax);
+	QLX_FUNCTION(MinMaxIntegerNormalization, Callable, ArrayMinMax);
+	QLX_FUNCTION(AverageFloat, Callable, ArrayOnly);
+	QLX_FUNCTION(AverageInteger, Callable, ArrayOnly);
 }

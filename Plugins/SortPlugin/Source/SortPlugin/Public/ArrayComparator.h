@@ -16,24 +16,19 @@ class IArrayComparator
 public:
 	virtual ~IArrayComparator() = default;
 
-	// Blueprint-implementable events; the native bodies only assert.
+	// Blueprint-implementable events, raised through their Execute_ callers. The
+	// stubs stay virtual so that content classes override them natively and register
+	// the override as the event; an override that is not registered is no implementation.
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool CompareFloat(float A, float B);
+	virtual QLX_INTERFACE_EVENT(bool, CompareFloat, (float A, float B), A, B)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool CompareInteger(int32 A, int32 B);
+	virtual QLX_INTERFACE_EVENT(bool, CompareInteger, (int32 A, int32 B), A, B)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool CompareName(const FName& A, const FName& B);
+	virtual QLX_INTERFACE_EVENT(bool, CompareName, (const FName& A, const FName& B), A, B)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool CompareObject(UObject* const& A, UObject* const& B);
+	virtual QLX_INTERFACE_EVENT(bool, CompareObject, (UObject* const& A, UObject* const& B), A, B)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool CompareString(const FString& A, const FString& B);
+	virtual QLX_INTERFACE_EVENT(bool, CompareString, (const FString& A, const FString& B), A, B)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool CompareVector(const FVector& A, const FVector& B);
-
-	static bool Execute_CompareFloat(UObject* O, float A, float B);
-	static bool Execute_CompareInteger(UObject* O, int32 A, int32 B);
-	static bool Execute_CompareName(UObject* O, const FName& A, const FName& B);
-	static bool Execute_CompareObject(UObject* O, UObject* const& A, UObject* const& B);
-	static bool Execute_CompareString(UObject* O, const FString& A, const FString& B);
-	static bool Execute_CompareVector(UObject* O, const FVector& A, const FVector& B);
+	virtual QLX_INTERFACE_EVENT(bool, CompareVector, (const FVector& A, const FVector& B), A, B)
 };

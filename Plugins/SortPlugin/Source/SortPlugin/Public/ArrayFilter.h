@@ -16,24 +16,19 @@ class IArrayFilter
 public:
 	virtual ~IArrayFilter() = default;
 
-	// Blueprint-implementable events; the native bodies only assert.
+	// Blueprint-implementable events, raised through their Execute_ callers. The
+	// stubs stay virtual so that content classes override them natively and register
+	// the override as the event; an override that is not registered is no implementation.
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool FilterFloat(float A);
+	virtual QLX_INTERFACE_EVENT(bool, FilterFloat, (float A), A)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool FilterInteger(int32 A);
+	virtual QLX_INTERFACE_EVENT(bool, FilterInteger, (int32 A), A)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool FilterName(const FName& A);
+	virtual QLX_INTERFACE_EVENT(bool, FilterName, (const FName& A), A)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool FilterObject(UObject* const& A);
+	virtual QLX_INTERFACE_EVENT(bool, FilterObject, (UObject* const& A), A)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool FilterString(const FString& A);
+	virtual QLX_INTERFACE_EVENT(bool, FilterString, (const FString& A), A)
 	UFUNCTION(BlueprintImplementableEvent)
-	virtual bool FilterVector(const FVector& A);
-
-	static bool Execute_FilterFloat(UObject* O, float A);
-	static bool Execute_FilterInteger(UObject* O, int32 A);
-	static bool Execute_FilterName(UObject* O, const FName& A);
-	static bool Execute_FilterObject(UObject* O, UObject* const& A);
-	static bool Execute_FilterString(UObject* O, const FString& A);
-	static bool Execute_FilterVector(UObject* O, const FVector& A);
+	virtual QLX_INTERFACE_EVENT(bool, FilterVector, (const FVector& A), A)
 };
