@@ -330,3 +330,20 @@ TEST_F(SkeletalMeshComponents, RenderDataAndPhysicsAssetsComeFromTheSharedAsset)
 	EXPECT_EQ(Mesh->GetSkeletalMesh()->GetShadowPhysicsAsset(), Shadow);
 	EXPECT_TRUE(IsValid(Shadow));
 }
+
+TEST_F(SkeletalMeshComponents, AComponentMadeFromATemplateIsPosedAndAnimatedWhenRegistered)
+{
+	Mesh->SetAnimInstanceClass(UCurveCopyAnimInstance::StaticClass());
+	ASSERT_NE(Mesh->GetAnimInstance(), nullptr);
+	// The template's mesh and class are copied as properties; its pose and animation instance are not.
+	USkeletalMeshComponent* Copy = NewObject<USkeletalMeshComponent>(Character, FName(TEXT("Copy")), RF_NoFlags, Mesh);
+	ASSERT_NE(Copy, nullptr);
+	ASSERT_EQ(Copy->GetSkeletalMesh(), Mesh->GetSkeletalMesh());
+	Copy->RegisterComponent();
+	ASSERT_EQ(Copy->GetComponentSpaceTransforms().Num(), 3);
+	EXPECT_TRUE(Near(Copy->GetComponentSpaceTransforms()[2], FTransform(Yaw90, FVector(0.f, 10.f, 30.f))));
+	EXPECT_EQ(Copy->GetBoneSpaceTransforms().Num(), 3);
+	ASSERT_NE(Cast<UCurveCopyAnimInstance>(Copy->GetAnimInstance()), nullptr);
+	EXPECT_NE(Copy->GetAnimInstance(), Mesh->GetAnimInstance());
+	EXPECT_EQ(Copy->GetAnimInstance()->GetOwningComponent(), Copy);
+}

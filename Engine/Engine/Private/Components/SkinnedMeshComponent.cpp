@@ -158,6 +158,12 @@ FTransform USkinnedMeshComponent::GetSocketTransform(FName InSocketName, ERelati
 	}
 }
 
+void USkinnedMeshComponent::OnRegister()
+{
+	Super::OnRegister();
+	if (SkeletalMesh && ComponentSpaceTransforms.Num() != SkeletalMesh->GetRefSkeleton().GetNum()) SetSkeletalMesh(SkeletalMesh, true);
+}
+
 void USkinnedMeshComponent::UpdateChildrenAtSockets()
 {
 	for (USceneComponent* Child : GetAttachChildren())

@@ -56,6 +56,10 @@ public:
 	// socket to its bone.
 	FTransform GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace = RTS_World) const override;
 
+	// A mesh that arrived without SetSkeletalMesh (copied from a template,
+	// set through reflection) gets its reference pose here.
+	void OnRegister() override;
+
 	// Reflected for content; set it with SetSkeletalMesh.
 	USkeletalMesh* SkeletalMesh = nullptr;
 	EVisibilityBasedAnimTickOption VisibilityBasedAnimTickOption = EVisibilityBasedAnimTickOption::AlwaysTickPose;
