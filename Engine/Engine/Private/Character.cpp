@@ -1,5 +1,6 @@
 #include "GameFramework/Character.h"
 
+#include "Animation/AnimInstance.h"
 #include "Components/CapsuleComponent.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/CollisionProfile.h"
@@ -106,15 +107,19 @@ void ACharacter::LaunchCharacter(FVector LaunchVelocity, bool bXYOverride, bool 
 
 float ACharacter::PlayAnimMontage(UAnimMontage* AnimMontage, float InPlayRate, FName StartSectionName)
 {
-	(void)AnimMontage;
-	(void)InPlayRate;
+	// Sections are not modelled: a montage always plays from its start.
 	(void)StartSectionName;
-	return 0.f;
+	UAnimInstance* AnimInstance = Mesh ? Mesh->GetAnimInstance() : nullptr;
+	if (!AnimMontage || !AnimInstance) return 0.f;
+	return AnimInstance->Montage_Play(AnimMontage, InPlayRate);
 }
 
 void ACharacter::StopAnimMontage(UAnimMontage* AnimMontage)
 {
-	(void)AnimMontage;
+	UAnimInstance* AnimInstance = Mesh ? Mesh->GetAnimInstance() : nullptr;
+	if (!AnimInstance) return;
+	UAnimMontage* MontageToStop = AnimMontage ? AnimMontage : AnimInstance->GetCurrentActiveMontage();
+	if (MontageToStop && AnimInstance->Montage_IsPlaying(MontageToStop)) AnimInstance->Montage_Stop(MontageToStop->GetDefaultBlendOutTime(), MontageToStop);
 }
 
 void ACharacter::PossessedBy(AController* NewController)

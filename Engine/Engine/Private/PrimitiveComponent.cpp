@@ -3,8 +3,6 @@
 #include "Components/CapsuleComponent.h"
 #include "Components/MeshComponent.h"
 #include "Components/ShapeComponent.h"
-#include "Components/SkeletalMeshComponent.h"
-#include "Components/SkinnedMeshComponent.h"
 #include "Components/SphereComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Engine/CollisionProfile.h"
@@ -268,25 +266,4 @@ bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
 	if (StaticMesh)
 		for (const auto& Pair : StaticMesh->Sockets) SetSocket(Pair.Key, Pair.Value);
 	return true;
-}
-
-IMPLEMENT_QLX_ENUM(EVisibilityBasedAnimTickOption, ENGINE_PACKAGE)
-{
-	QLX_ENUM_VALUE(AlwaysTickPoseAndRefreshBones);
-	QLX_ENUM_VALUE(AlwaysTickPose);
-	QLX_ENUM_VALUE(OnlyTickMontagesWhenNotRendered);
-	QLX_ENUM_VALUE(OnlyTickPoseWhenRendered);
-}
-
-IMPLEMENT_QLX_CLASS(USkinnedMeshComponent, ENGINE_PACKAGE, CLASS_Abstract, nullptr)
-{
-	Builder.Property(QLX_MEMBER(VisibilityBasedAnimTickOption), CPF_Edit);
-}
-
-IMPLEMENT_QLX_CLASS(USkeletalMeshComponent, ENGINE_PACKAGE, CLASS_None, nullptr) {}
-
-USkeletalMeshComponent::USkeletalMeshComponent()
-{
-	PrimaryComponentTick.bCanEverTick = true;
-	PrimaryComponentTick.TickGroup = TG_PrePhysics;
 }

@@ -37,7 +37,7 @@ public:
 	virtual void LaunchCharacter(FVector LaunchVelocity, bool bXYOverride, bool bZOverride);
 	float CrouchedEyeHeight = 32.f;
 
-	// --- Animation (the anim instance is the animation code's; without it nothing plays) ---
+	// --- Animation: through the mesh's anim instance; without one nothing plays and 0 is returned ---
 	virtual float PlayAnimMontage(UAnimMontage* AnimMontage, float InPlayRate = 1.f, FName StartSectionName = NAME_None);
 	virtual void StopAnimMontage(UAnimMontage* AnimMontage = nullptr);
 
