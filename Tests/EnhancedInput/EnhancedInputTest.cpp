@@ -4,7 +4,10 @@
 #include "InputAction.h"
 #include "InputMappingContext.h"
 #include "InputTriggers.h"
+#include "TempProjectDir.h"
 #include "TestWorld.h"
+
+#include "Misc/ConfigCacheIni.h"
 
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/GameModeBase.h"
@@ -415,4 +418,36 @@ TEST_F(EnhancedInput, TriggersReachTheRealTimeClockWhichRunsWhilePaused)
 	// Real time at the two presses: 0.5 s, then 2 s, the paused second counted.
 	EXPECT_EQ(Copy->PressTimes, (TArray<float>{0.5f, 2.f}));
 	EXPECT_FLOAT_EQ(W->GetRealTimeSeconds() - W->GetTimeSeconds(), 1.f) << "game time stopped while paused, real time did not";
+}
+
+// A context's mappings are config: saved to the Input config and read back,
+// keys as their names.
+TEST(EnhancedInputConfig, MappingsSaveAndLoadThroughConfig)
+{
+	{
+		FTempProjectDir Project;
+		GConfig->Reload(GInputIni);
+		UInputAction* Jump = NewObject<UInputAction>(GetTransientPackage(), FName(TEXT("ConfigTestJump")));
+		UInputMappingContext* Saved = NewObject<UInputMappingContext>(GetTransientPackage());
+		FEnhancedActionKeyMapping& Mapping = Saved->MapKey(Jump, EKeys::SpaceBar);
+		Mapping.bIsPlayerMappable = true;
+		Mapping.PlayerMappableOptions.Name = FName(TEXT("Jump"));
+		Saved->MapKey(Jump, EKeys::Gamepad_FaceButton_Bottom);
+		Saved->SaveConfig();
+
+		const std::string Written = Project.ReadFile(TEXT("Saved/Config/LinuxServer/Input.ini"));
+		EXPECT_NE(Written.find("[/Script/EnhancedInput.InputMappingContext]"), std::string::npos) << Written;
+		EXPECT_NE(Written.find("Key=SpaceBar"), std::string::npos) << Written;
+		EXPECT_NE(Written.find("Key=Gamepad_FaceButton_Bottom"), std::string::npos) << Written;
+
+		UInputMappingContext* Loaded = NewObject<UInputMappingContext>(GetTransientPackage());
+		Loaded->LoadConfig();
+		ASSERT_EQ(Loaded->GetMappings().Num(), 2);
+		EXPECT_EQ(Loaded->GetMappings()[0].Action, Jump);
+		EXPECT_EQ(Loaded->GetMappings()[0].Key, EKeys::SpaceBar);
+		EXPECT_TRUE(Loaded->GetMappings()[0].bIsPlayerMappable);
+		EXPECT_EQ(Loaded->GetMappings()[0].PlayerMappableOptions.Name, FName(TEXT("Jump")));
+		EXPECT_EQ(Loaded->GetMappings()[1].Key, EKeys::Gamepad_FaceButton_Bottom);
+	}
+	GConfig->Reload(GInputIni);
 }
