@@ -137,5 +137,6 @@ void UEnhancedInputLocalPlayerSubsystem::AddReferencedObjects(FReferenceCollecto
 		Collector.AddReferencedObject(Context, this);
 		Applied.Context = static_cast<const UInputMappingContext*>(Context);
 	}
-	AppliedContexts.RemoveAll([](const FAppliedContext& Applied) { return Applied.Context == nullptr; });
+	// A context that was destroyed is no longer applied.
+	if (AppliedContexts.RemoveAll([](const FAppliedContext& Applied) { return Applied.Context == nullptr; }) > 0) ++MappingsSerial;
 }
