@@ -4,7 +4,6 @@
 #include "Engine/GameInstance.h"
 #include "Engine/Level.h"
 #include "Engine/LocalPlayer.h"
-#include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
 #include "EnginePackage.h"
@@ -475,7 +474,9 @@ int32 AActor::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
 bool AActor::CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack)
 {
 	(void)Stack;
-	return UNetDriver::SendRemoteCall(this, Function, Parms);
+	UWorld* InWorld = GetWorld();
+	IWorldNetDriver* Driver = InWorld ? InWorld->GetNetDrivers().GetGameDriver() : nullptr;
+	return Driver && Driver->SendRemoteCall(this, Function, Parms);
 }
 
 void AActor::GetSubobjectsToReplicate(TArray<UObject*>& OutObjects) const

@@ -1453,12 +1453,12 @@ UNetDriver::UNetDriver() : Impl(std::make_unique<FImpl>(*this)) {}
 
 UNetDriver::~UNetDriver() = default;
 
-bool UNetDriver::CanBind(const UWorld* InWorld, const INetTransport* InTransport, FString& OutError)
+bool UNetDriver::CanBind(const UWorld* InWorld, const INetTransport* InTransport, FString& OutError) const
 {
 	if (!InWorld || !InTransport)
 		OutError = TEXT("no world or transport");
-	else if (InWorld->GetNetDriver())
-		OutError = TEXT("the world already has a net driver");
+	else if (InWorld->GetNetDrivers().Find(NetDriverName))
+		OutError = FString::Printf(TEXT("the world already has a net driver named %s"), *NetDriverName.ToString());
 	else
 		return true;
 	return false;
@@ -1472,12 +1472,67 @@ TArray<UNetConnection*> UNetDriver::GetOpenConnections() const
 	return Open;
 }
 
-bool UNetDriver::SendRemoteCall(UObject* Object, UFunction* Function, void* Parms)
+bool UNetDriver::SendRemoteCallOfWorld(UObject* Object, UFunction* Function, void* Parms)
 {
 	UWorld* InWorld = Object ? Object->GetWorld() : nullptr;
-	UNetDriver* Driver = InWorld ? InWorld->GetNetDriver() : nullptr;
-	if (!Driver) return false;
-	Driver->ProcessRemoteFunction(Object, Function, Parms);
+	IWorldNetDriver* Driver = InWorld ? InWorld->GetNetDrivers().GetGameDriver() : nullptr;
+	return Driver && Driver->SendRemoteCall(Object, Function, Parms);
+}
+
+bool UNetDriver::SendRemoteCall(UObject* Object, UFunction* Function, void* Parms)
+{
+	ProcessRemoteFunction(Object, Function, Parms);
+	return true;
+}
+
+UNetDriver* UNetDriver::FindForWorld(const UWorld* InWorld, FName Name)
+{
+	IWorldNetDriver* Driver = InWorld ? InWorld->GetNetDrivers().Find(Name) : nullptr;
+	return Driver ? Cast<UNetDriver>(Driver->GetDriverObject()) : nullptr;
+}
+
+bool UNetDriver::GetLocalAddress(FString& OutHost, int32& OutPort) const
+{
+	if (!Transport || !bIsServer) return false;
+	OutHost = TEXT("0.0.0.0");
+	OutPort = Transport->GetLocalPort();
+	return true;
+}
+
+bool UNetDriver::InitListen(UWorld* InWorld, FURL& InURL, FString& OutError)
+{
+	std::unique_ptr<INetTransport> Own = CreateTransport(true);
+	if (!Own)
+	{
+		OutError = FString::Printf(TEXT("%s makes no transport of its own"), *GetClass()->GetName());
+		return false;
+	}
+	if (!InitListen(InWorld, MoveTemp(Own), InURL.Port, OutError)) return false;
+	InURL.Port = Transport->GetLocalPort();
+	return true;
+}
+
+bool UWorld::Listen(FURL& InURL, FString& OutError)
+{
+	if (NetDrivers.GetGameDriver())
+	{
+		OutError = TEXT("the world already listens");
+		return false;
+	}
+	UClass* Class = GameNetDriverClass;
+	if (!Class) Class = FindObject<UClass>(nullptr, TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"));
+	if (!Class || !Class->IsChildOf(UNetDriver::StaticClass()))
+	{
+		OutError = TEXT("no game net driver class");
+		return false;
+	}
+	UNetDriver* Driver = NewObject<UNetDriver>(this, Class, FWorldNetDrivers::GameDriverName());
+	if (!Driver || !Driver->InitListen(this, InURL, OutError))
+	{
+		if (Driver) Driver->MarkPendingKill();
+		UE_LOG(LogNet, Warning, TEXT("Listen failed: %s"), *OutError);
+		return false;
+	}
 	return true;
 }
 
@@ -1513,7 +1568,7 @@ bool UNetDriver::InitConnect(UWorld* InWorld, std::unique_ptr<INetTransport> InT
 void UNetDriver::BindWorld(UWorld* InWorld)
 {
 	World = InWorld;
-	World->SetNetDriver(this);
+	World->GetNetDrivers().Add(NetDriverName, this);
 	DispatchHandle = World->TickDispatchEvent.AddUObject(this, &UNetDriver::TickDispatch);
 	FlushHandle = World->TickFlushEvent.AddUObject(this, &UNetDriver::TickFlush);
 }
@@ -1523,7 +1578,7 @@ void UNetDriver::UnbindWorld()
 	if (!World) return;
 	World->TickDispatchEvent.Remove(DispatchHandle);
 	World->TickFlushEvent.Remove(FlushHandle);
-	if (World->GetNetDriver() == this) World->SetNetDriver(nullptr);
+	World->GetNetDrivers().Remove(this);
 	World = nullptr;
 }
 
