@@ -10,8 +10,6 @@
 class AActor;
 class UNetConnection;
 class UWorld;
-struct FNetActorState;
-struct FNetObjectShared;
 
 namespace ENetworkFailure
 {
@@ -81,6 +79,8 @@ public:
 	float ConnectionTimeout = 10.f;
 	// Seconds between keep-alive packets on an otherwise quiet connection.
 	float KeepAliveTime = 0.5f;
+	// Seconds between packets that only acknowledge (0: every frame that received something).
+	float AckInterval = 0.f;
 	// Remote calls a client may send per second before it is closed.
 	int32 MaxClientRemoteCallsPerSecond = 1000;
 	// Largest packet accepted; bigger ones close the connection.
@@ -124,8 +124,10 @@ public:
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
 	void BeginDestroy() override;
 
-	// Internal state of the replication; Private/Net.
+	// The driver's parts (Private/Net).
 	struct FImpl;
+	// Client: reports the end of the session once (for the driver's parts).
+	void ReportFailure(ENetworkFailure::Type Type, const FString& Error);
 
 private:
 	friend struct FImpl;
@@ -134,7 +136,6 @@ private:
 	TArray<UNetConnection*> GetOpenConnections() const;
 	void BindWorld(UWorld* InWorld);
 	void UnbindWorld();
-	void ReportFailure(ENetworkFailure::Type Type, const FString& Error);
 
 	UWorld* World = nullptr;
 	std::unique_ptr<INetTransport> Transport;
