@@ -71,9 +71,8 @@ namespace QLXNet
 		}
 	}
 
-	ENetRole FReplicationWriter::RoleFor(const AActor* Actor, bool bOwner)
+	ENetRole FReplicationWriter::RoleFor(ENetRole Remote, bool bOwner)
 	{
-		ENetRole Remote = Actor->GetRemoteRole();
 		if (Remote == ROLE_None) Remote = ROLE_SimulatedProxy;
 		if (Remote == ROLE_AutonomousProxy && !bOwner) Remote = ROLE_SimulatedProxy;
 		return Remote;
@@ -347,7 +346,7 @@ namespace QLXNet
 	void FReplicationWriter::Open(UNetConnection* Connection, FChannel& Channel, FRepActor& Rep, AActor* Actor)
 	{
 		const bool bOwner = Rep.OwnerConnection == Connection;
-		const ENetRole Role = RoleFor(Actor, bOwner);
+		const ENetRole Role = RoleFor(ENetRole(Rep.RemoteRole), bOwner);
 		WriteActor(Net.Buffer(Connection, ENetChannelKind::Reliable), Rep, Actor, true, 0, 0, true, bOwner, Role);
 		Channel.Id = Rep.Main->Id;
 		Channel.LastSent = Serial;
@@ -361,7 +360,7 @@ namespace QLXNet
 	void FReplicationWriter::Update(UNetConnection* Connection, FChannel& Channel, FRepActor& Rep, AActor* Actor, bool bReliableOnly)
 	{
 		const bool bOwner = Rep.OwnerConnection == Connection;
-		const ENetRole Role = RoleFor(Actor, bOwner);
+		const ENetRole Role = RoleFor(ENetRole(Rep.RemoteRole), bOwner);
 		// A new owner may see what it could not before.
 		const bool bOwnerChanged = Channel.bOwner != bOwner;
 		const bool bRoleChanged = bOwnerChanged || Channel.Role != uint8(Role);
@@ -452,6 +451,32 @@ namespace QLXNet
 
 	// --- The pass -----------------------------------------------------------------------------
 
+	void FReplicationWriter::ScanLevel(const TArray<AActor*>& Actors)
+	{
+		// The level as last scanned: only what is not registered (or not replicating yet) needs a look.
+		const bool bSame = Actors.Num() == LevelSnapshot.Num() && std::memcmp(Actors.GetData(), LevelSnapshot.GetData(), sizeof(AActor*) * size_t(Actors.Num())) == 0;
+		if (bSame)
+		{
+			for (int32 i = 0; i < Unregistered.Num(); ++i)
+			{
+				AActor* Actor = Unregistered[i].Get();
+				if (!Actor || !ShouldReplicate(Actor)) continue;
+				Register(Actor);
+				Unregistered.RemoveAtSwap(i--);
+			}
+			return;
+		}
+		LevelSnapshot = Actors;
+		Unregistered.Reset();
+		for (AActor* Actor : Actors)
+		{
+			if (ShouldReplicate(Actor))
+				Register(Actor);
+			else if (Actor && !Actor->IsPendingKillPending())
+				Unregistered.Add(Actor);
+		}
+	}
+
 	void FReplicationWriter::Replicate()
 	{
 		UWorld* World = Net.Driver.GetWorld();
@@ -460,8 +485,7 @@ namespace QLXNet
 		bInPass = true;
 		DirtySlots.Reset();
 		GoneSlots.Reset();
-		for (AActor* Actor : World->PersistentLevel->Actors)
-			if (ShouldReplicate(Actor)) Register(Actor);
+		ScanLevel(World->PersistentLevel->Actors);
 
 		for (int32 Slot = 0; Slot < Slots.Num(); ++Slot)
 		{
@@ -502,6 +526,8 @@ namespace QLXNet
 				Close(Connection, Channels[Slot], bTornOff ? ECloseReason::TornOff : ECloseReason::Destroyed);
 			}
 			if (bTornOff) RetireActor(Rep);
+			// Still in the level: looked at again each pass, in case it replicates again.
+			if (Actor && !Actor->IsPendingKillPending()) Unregistered.Add(Actor);
 			FreeSlot(Rep);
 		}
 
@@ -535,23 +561,35 @@ namespace QLXNet
 			Replication.ResendSlots.Reset();
 		}
 
-		// What changed: on every target, or only on the owner's connection for owner-only actors.
+		// What changed: owner-only actors on their owner's connection alone ...
 		for (int32 i = 0; i < DirtySlots.Num(); ++i)
 		{
 			FRepActor* Rep = Slots[DirtySlots[i]].get();
-			if (!Rep) continue;
+			if (!Rep || Rep->bRelevantToAll || Rep->RelevancyChanged > LastPassSerial) continue;
 			Rep->bInDirtyList = false;
+			UNetConnection* To = Rep->RelevantTo;
 			AActor* Actor = Rep->Actor.Get();
-			if (!Actor) continue;
-			if (!Rep->bRelevantToAll && Rep->RelevancyChanged <= LastPassSerial)
-			{
-				UNetConnection* To = Rep->RelevantTo;
-				if (To && IsReplicationTarget(To) && To->Driver == &Net.Driver && To->RepState->Replication.bWasTarget) Visit(To, *Rep, Actor);
-				continue;
-			}
-			for (UNetConnection* Connection : Net.Driver.ClientConnections)
-				if (IsReplicationTarget(Connection) && Connection->RepState->Replication.bWasTarget) Visit(Connection, *Rep, Actor);
+			if (Actor && To && IsReplicationTarget(To) && To->Driver == &Net.Driver && To->RepState->Replication.bWasTarget) Visit(To, *Rep, Actor);
 		}
+		// ... the others on every target, one connection at a time so its state stays in cache.
+		// Actors registered while values were written join the list and go round again on every connection.
+		for (int32 Begin = 0; Begin < DirtySlots.Num();)
+		{
+			const int32 End = DirtySlots.Num();
+			for (UNetConnection* Connection : Net.Driver.ClientConnections)
+			{
+				if (!IsReplicationTarget(Connection) || !Connection->RepState->Replication.bWasTarget) continue;
+				for (int32 i = Begin; i < End; ++i)
+				{
+					FRepActor* Rep = Slots[DirtySlots[i]].get();
+					if (!Rep || !Rep->bInDirtyList) continue;
+					if (AActor* Actor = Rep->Actor.Get()) Visit(Connection, *Rep, Actor);
+				}
+			}
+			Begin = End;
+		}
+		for (int32 Slot : DirtySlots)
+			if (FRepActor* Rep = Slots[Slot].get()) Rep->bInDirtyList = false;
 		bInWrites = false;
 		bInPass = false;
 		LastPassSerial = Serial;
@@ -677,6 +715,8 @@ namespace QLXNet
 		Slots.Reset();
 		FreeSlots.Reset();
 		ActorToRep.Reset();
+		LevelSnapshot.Reset();
+		Unregistered.Reset();
 		DirtySlots.Reset();
 		GoneSlots.Reset();
 	}

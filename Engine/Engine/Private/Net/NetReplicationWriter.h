@@ -185,7 +185,9 @@ namespace QLXNet
 		void Close(UNetConnection* Connection, FChannel& Channel, ECloseReason Reason);
 		void MarkLost(UNetConnection* Connection, FConnectionReplication::FSentPacket& Record);
 		void SettleOld(UNetConnection* Connection);
-		static ENetRole RoleFor(const AActor* Actor, bool bOwner);
+		static ENetRole RoleFor(ENetRole RemoteRole, bool bOwner);
+		// Registers the level's actors that replicate.
+		void ScanLevel(const TArray<AActor*>& Actors);
 
 		UNetDriver::FImpl& Net;
 		uint64 Serial = 0;
@@ -198,5 +200,8 @@ namespace QLXNet
 		TArray<int32> DirtySlots;
 		TArray<int32> GoneSlots;
 		TArray<UObject*> SubobjectScratch;
+		// The level's actors as last scanned, and those of them that did not replicate then.
+		TArray<AActor*> LevelSnapshot;
+		TArray<TWeakObjectPtr<AActor>> Unregistered;
 	};
 }
