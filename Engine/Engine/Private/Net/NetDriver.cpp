@@ -499,8 +499,12 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 	(void)DeltaSeconds;
 	if (!Transport) return;
 	if (bIsServer) Impl->Writer.Replicate();
-	for (UNetConnection* Connection : GetOpenConnections())
+	// Walked in place: a flush closes nothing.
+	UNetConnection* const* Connections = bIsServer ? ClientConnections.GetData() : &ServerConnection;
+	const int32 NumConnections = bIsServer ? ClientConnections.Num() : (ServerConnection && ServerConnection->State != USOCK_Closed ? 1 : 0);
+	for (int32 i = 0; i < NumConnections; ++i)
 	{
+		UNetConnection* Connection = Connections[i];
 		// A client is quiet only once admitted; before, its hello is on the way.
 		if ((bIsServer || Connection->bAdmitted) && Connection->SendBuffer[0].Num() == 0 && Connection->SendBuffer[1].Num() == 0 &&
 			ElapsedTime - Connection->LastSendTime >= KeepAliveTime)

@@ -597,11 +597,33 @@ namespace QLXNet
 
 	// --- Acknowledgements ---------------------------------------------------------------------
 
+	void FConnectionReplication::PushSent(const FSentUpdate& Update)
+	{
+		if (Ring.Num() == 0) Ring.SetNum(512);
+		if (RingHead - RingTail >= uint64(Ring.Num()))
+		{
+			// Where the oldest pending record's updates start; below it nothing is needed any more.
+			RingTail = RingHead;
+			for (const FSentPacket& Record : Records)
+				if (Record.bPending && Record.First < RingTail) RingTail = Record.First;
+		}
+		if (RingHead - RingTail >= uint64(Ring.Num()))
+		{
+			TArray<FSentUpdate> Grown;
+			Grown.SetNum(Ring.Num() * 2);
+			for (uint64 P = RingTail; P < RingHead; ++P) Grown[int32(P % uint64(Grown.Num()))] = RingAt(P);
+			Ring = MoveTemp(Grown);
+		}
+		RingAt(RingHead) = Update;
+		++RingHead;
+	}
+
 	void FReplicationWriter::MarkLost(UNetConnection* Connection, FConnectionReplication::FSentPacket& Record)
 	{
 		FConnectionReplication& Replication = Connection->RepState->Replication;
-		for (const FSentUpdate& Sent : Record.Updates)
+		for (int32 n = 0; n < Record.Count; ++n)
 		{
+			const FSentUpdate& Sent = Replication.RingAt(Record.First + uint64(n));
 			if (Sent.Slot >= Replication.Channels.Num()) continue;
 			FChannel& Channel = Replication.Channels[Sent.Slot];
 			if (Channel.Id != Sent.ChannelId) continue;
@@ -613,7 +635,7 @@ namespace QLXNet
 			}
 		}
 		Record.bPending = false;
-		Record.Updates.Reset();
+		Record.Count = 0;
 	}
 
 	void FReplicationWriter::OnPeerReport(UNetConnection* Connection)
@@ -632,7 +654,7 @@ namespace QLXNet
 			if (Sequence.PeerAccepted(Seq))
 			{
 				Record.bPending = false;
-				Record.Updates.Reset();
+				Record.Count = 0;
 			}
 			else
 				MarkLost(Connection, Record);
@@ -666,10 +688,20 @@ namespace QLXNet
 		if (Record.bPending) MarkLost(Connection, Record);
 		Record.Seq = Seq;
 		Record.Time = Net.Driver.GetElapsedTime();
-		Record.Updates.Reset();
-		for (const FSentUpdate& Sent : Replication.UnreliableSinceFlush)
-			if (Sent.Offset >= Begin && Sent.Offset < End) Record.Updates.Add(Sent);
-		Record.bPending = Record.Updates.Num() > 0;
+		Record.First = Replication.RingHead;
+		Record.Count = 0;
+		// The updates are in buffer order; the packets too.
+		const TArray<FSentUpdate>& Written = Replication.UnreliableSinceFlush;
+		while (Replication.NextUnsent < Written.Num() && Written[Replication.NextUnsent].Offset < End)
+		{
+			if (Written[Replication.NextUnsent].Offset >= Begin)
+			{
+				Replication.PushSent(Written[Replication.NextUnsent]);
+				++Record.Count;
+			}
+			++Replication.NextUnsent;
+		}
+		Record.bPending = Record.Count > 0;
 	}
 
 	void FReplicationWriter::OnFlushed(UNetConnection* Connection)
@@ -681,6 +713,7 @@ namespace QLXNet
 				Replication.Channels[Slot].OpenSeq = State.Sequence.LastReliableSent;
 		Replication.OpenedSinceFlush.Reset();
 		Replication.UnreliableSinceFlush.Reset();
+		Replication.NextUnsent = 0;
 		if (Net.Driver.IsServer()) SettleOld(Connection);
 	}
 
@@ -690,6 +723,7 @@ namespace QLXNet
 		FConnectionReplication& Replication = Connection->RepState->Replication;
 		Replication.OpenedSinceFlush.Reset();
 		Replication.UnreliableSinceFlush.Reset();
+		Replication.NextUnsent = 0;
 	}
 
 	void FReplicationWriter::AddReferencedObjects(FReferenceCollector& Collector)

@@ -109,19 +109,28 @@ namespace QLXNet
 		// Slots opened since the last flush, and updates written to the unreliable buffer.
 		TArray<int32> OpenedSinceFlush;
 		TArray<FSentUpdate> UnreliableSinceFlush;
+		int32 NextUnsent = 0;
 		// Whether the connection was a target of the last pass (a new target gets a full pass).
 		bool bWasTarget = false;
 
 		static constexpr uint32 RecordCount = 256;
+		// A sent unreliable packet: its updates are Ring[First, First + Count) (positions count up for good).
 		struct FSentPacket
 		{
 			uint32 Seq = 0;
 			double Time = 0.0;
 			bool bPending = false;
-			TArray<FSentUpdate> Updates;
+			uint64 First = 0;
+			int32 Count = 0;
 		};
 		FSentPacket Records[RecordCount];
 		uint32 OldestPending = 1;
+		// The updates of pending records, by position modulo its size; grows only when they outgrow it.
+		TArray<FSentUpdate> Ring;
+		uint64 RingHead = 0;
+		uint64 RingTail = 0;
+		FSentUpdate& RingAt(uint64 Position) { return Ring[int32(Position % uint64(Ring.Num()))]; }
+		void PushSent(const FSentUpdate& Update);
 
 		FChannel& Channel(int32 Slot)
 		{
