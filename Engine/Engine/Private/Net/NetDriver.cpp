@@ -520,6 +520,18 @@ void UNetDriver::ProcessRemoteFunction(UObject* Object, UFunction* Function, voi
 	Impl->Calls.Send(Object, Function, Parms);
 }
 
+UNetConnection* UNetDriver::CreateDetachedConnection()
+{
+	UNetConnection* Connection = Impl->NewConnection(NetPeerNone);
+	Impl->PeerToConnection.Remove(NetPeerNone);
+	return Connection;
+}
+
+void UNetDriver::ReceivePacket(UNetConnection* Connection, ENetChannelKind Channel, const TArray<uint8>& Data)
+{
+	if (Connection && Connection->Driver == this && Connection->State != USOCK_Closed && Connection->RepState) Impl->ReceivePacket(Connection, Channel, Data);
+}
+
 uint32 UNetDriver::GetNetGUID(const UObject* Object) const
 {
 	if (!Object) return 0;

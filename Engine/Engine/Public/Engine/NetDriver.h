@@ -102,6 +102,12 @@ public:
 	uint32 GetNetGUID(const UObject* Object) const;
 	UObject* GetObjectFromNetGUID(uint32 NetGUID) const;
 
+	// For tools and the fuzz target: a connection with no transport peer (what
+	// is sent to it goes nowhere; the server does not replicate to it).
+	UNetConnection* CreateDetachedConnection();
+	// Handles Data as a packet from the connection's peer on Channel, as the receive step does.
+	void ReceivePacket(UNetConnection* Connection, ENetChannelKind Channel, const TArray<uint8>& Data);
+
 	// Closing a connection (server: the client leaves; client: the session ends).
 	void CloseConnection(UNetConnection* Connection, const FString& Reason, bool bSendReason);
 
