@@ -151,10 +151,8 @@ namespace
 		int32 Actors = 500;
 		int32 ChangePercent = 5;
 		int32 LossPercent = 0;
-		bool operator==(const FRow& Other) const
-		{
-			return Clients == Other.Clients && Actors == Other.Actors && ChangePercent == Other.ChangePercent && LossPercent == Other.LossPercent;
-		}
+		// Rows of the same clients and actors share a fixture.
+		bool SameWorlds(const FRow& Other) const { return Clients == Other.Clients && Actors == Other.Actors; }
 		int32 Changed() const { return Actors * ChangePercent / 100; }
 	};
 
@@ -244,8 +242,12 @@ namespace
 			if (!ClientsHaveActors()) Error = TEXT("the actors did not reach the clients");
 			// Opens acknowledged: updates travel unreliably from here.
 			for (int32 Frame = 0; Frame < 10; ++Frame) EngineFrame();
+		}
+
+		void SetLoss(int32 LossPercent)
+		{
 			FInProcessNetwork::FSettings Settings;
-			Settings.UnreliableLoss = float(Row.LossPercent) / 100.f;
+			Settings.UnreliableLoss = float(LossPercent) / 100.f;
 			Settings.Seed = 5;
 			Net->SetSettings(Settings);
 		}
@@ -319,13 +321,15 @@ namespace
 
 	FFixture* GetFixture(benchmark::State& State, const FRow& Row)
 	{
-		if (Fixture && !(Fixture->Row == Row))
+		if (Fixture && !Fixture->Row.SameWorlds(Row))
 		{
 			delete Fixture;
 			Fixture = nullptr;
 		}
 		if (!Fixture) Fixture = new FFixture(Row);
+		Fixture->Row = Row;
 		if (!Fixture->Error.IsEmpty()) State.SkipWithError(Fixture->Error.ToUtf8().c_str());
+		if (Fixture->Error.IsEmpty()) Fixture->SetLoss(Row.LossPercent);
 		return Fixture->Error.IsEmpty() ? Fixture : nullptr;
 	}
 
@@ -347,6 +351,29 @@ namespace
 		}
 		return Changed;
 	}
+
+	// The memcmp reference alone, on 500 actors and the same changes.
+	void BM_MemcmpReference(benchmark::State& State)
+	{
+		FRow Row;
+		FFixture* F = GetFixture(State, Row);
+		if (!F) return;
+		const int32 NumActors = Row.Actors;
+		const int32 ChangedPerFrame = Row.Changed();
+		std::vector<uint8> Shadows(F->Actors.size() * ANetBenchActor::BlockSize);
+		MemcmpPass(F->Actors, Shadows);
+		int32 Frame = 1 << 20;
+		for (auto _ : State)
+		{
+			State.PauseTiming();
+			++Frame;
+			const int32 First = (Frame * ChangedPerFrame) % NumActors;
+			for (int32 i = 0; i < ChangedPerFrame; ++i) F->Actors[(First + i) % NumActors]->Change(Frame);
+			State.ResumeTiming();
+			benchmark::DoNotOptimize(MemcmpPass(F->Actors, Shadows));
+		}
+	}
+	BENCHMARK(BM_MemcmpReference)->Unit(benchmark::kMicrosecond);
 
 	void BM_ServerReplicationPass(benchmark::State& State)
 	{
@@ -443,39 +470,19 @@ namespace
 	BENCHMARK(BM_ServerReplicationPass)
 		->ArgNames({"clients", "actors", "changing", "loss"})
 		->Args({16, 500, 5, 0})
+		->Args({16, 500, 0, 0})
 		->Args({64, 500, 5, 0})
 		->Args({64, 500, 0, 0})
 		->Args({64, 500, 5, 5})
-		->Args({256, 500, 5, 0})
-		->Args({256, 500, 0, 0})
 		->Args({64, 8000, 5, 0})
 		->Args({64, 8000, 0, 0})
+		->Args({256, 500, 5, 0})
+		->Args({256, 500, 0, 0})
 		->UseManualTime()
 		->Unit(benchmark::kMicrosecond)
 		->MinTime(1.0);
 
-	// The memcmp reference alone, on 500 actors and the same changes.
-	void BM_MemcmpReference(benchmark::State& State)
-	{
-		FRow Row;
-		FFixture* F = GetFixture(State, Row);
-		if (!F) return;
-		const int32 NumActors = Row.Actors;
-		const int32 ChangedPerFrame = Row.Changed();
-		std::vector<uint8> Shadows(F->Actors.size() * ANetBenchActor::BlockSize);
-		MemcmpPass(F->Actors, Shadows);
-		int32 Frame = 1 << 20;
-		for (auto _ : State)
-		{
-			State.PauseTiming();
-			++Frame;
-			const int32 First = (Frame * ChangedPerFrame) % NumActors;
-			for (int32 i = 0; i < ChangedPerFrame; ++i) F->Actors[(First + i) % NumActors]->Change(Frame);
-			State.ResumeTiming();
-			benchmark::DoNotOptimize(MemcmpPass(F->Actors, Shadows));
-		}
-	}
-	BENCHMARK(BM_MemcmpReference)->Unit(benchmark::kMicrosecond);
+
 }
 
 int main(int argc, char** argv)
@@ -489,8 +496,8 @@ int main(int argc, char** argv)
 	GEngine->AddToRoot();
 	GEngine->Init();
 	benchmark::RunSpecifiedBenchmarks();
-	delete Fixture;
-	Fixture = nullptr;
 	benchmark::Shutdown();
-	return 0;
+	// The last fixture is left to the process's end: collecting hundreds of client worlds takes long.
+	std::fflush(nullptr);
+	std::_Exit(0);
 }

@@ -122,7 +122,7 @@ namespace QLXNet
 		FRepActor* Result = Rep.get();
 		ActorToRep.Add(Actor, Result);
 		Slots[Slot] = MoveTemp(Rep);
-		UpdateSubobjects(*Result);
+		UpdateSubobjects(*Result, Actor);
 		if (bInWrites)
 		{
 			// Mentioned while values were written: it opens in this pass too.
@@ -133,36 +133,38 @@ namespace QLXNet
 		return Result;
 	}
 
-	void FReplicationWriter::UpdateSubobjects(FRepActor& Rep)
+	void FReplicationWriter::UpdateSubobjects(FRepActor& Rep, AActor* Actor)
 	{
-		AActor* Actor = Rep.Actor.Get();
-		if (!Actor) return;
 		const uint64 Stamp = bInPass ? Serial : Serial + 1;
 		SubobjectScratch.Reset();
 		Actor->GetSubobjectsToReplicate(SubobjectScratch);
-		for (const auto& Sub : Rep.Subobjects) Sub->bSeen = false;
+		for (const auto& Sub : Rep.Subobjects) Sub->Live = nullptr;
 		for (int32 n = 0; n < SubobjectScratch.Num(); ++n)
 		{
 			UObject* Object = SubobjectScratch[n];
 			if (!Object || Object->IsPendingKill() || Object == Actor) continue;
-			FRepObject* Existing = nullptr;
-			for (const auto& Sub : Rep.Subobjects)
-				if (Sub->Key == Object && Sub->Object.Get() == Object) Existing = Sub.get();
-			if (Existing)
+			// Most passes find the list as it was: the same object at the same place.
+			FRepObject* Existing = n < Rep.Subobjects.Num() && Rep.Subobjects[n]->Key == Object ? Rep.Subobjects[n].get() : nullptr;
+			if (!Existing)
+				for (const auto& Sub : Rep.Subobjects)
+					if (Sub->Key == Object) Existing = Sub.get();
+			// A new object at the address of a gone one is not that one.
+			if (Existing && Existing->Object.Get() == Object)
 			{
-				Existing->bSeen = true;
+				Existing->Live = Object;
 				continue;
 			}
+			if (Existing) Existing->Key = nullptr;
 			uint32 OuterId = Rep.Main->Id;
 			for (const auto& Sub : Rep.Subobjects)
-				if (Sub->Object.Get() == Object->GetOuter()) OuterId = Sub->Id;
+				if (Sub->Live && Sub->Live == Object->GetOuter()) OuterId = Sub->Id;
 			Rep.Subobjects.Add(MakeRepObject(Object, OuterId));
-			Rep.Subobjects.Last()->bSeen = true;
+			Rep.Subobjects.Last()->Live = Object;
 			Rep.SubobjectsChanged = Stamp;
 			Rep.LastChanged = Stamp;
 		}
 		for (int32 i = Rep.Subobjects.Num() - 1; i >= 0; --i)
-			if (!Rep.Subobjects[i]->bSeen) Retire(*Rep.Subobjects[i]), Rep.Subobjects.RemoveAt(i);
+			if (!Rep.Subobjects[i]->Live) Retire(*Rep.Subobjects[i]), Rep.Subobjects.RemoveAt(i);
 	}
 
 	void FReplicationWriter::Retire(FRepObject& Object) { Net.Ids.Retire(Object.Id, Object.Key); }
@@ -183,10 +185,8 @@ namespace QLXNet
 		FreeSlots.Add(Slot);
 	}
 
-	void FReplicationWriter::CompareObject(FRepActor& Rep, FRepObject& Object)
+	void FReplicationWriter::CompareObject(FRepActor& Rep, FRepObject& Object, UObject* Live)
 	{
-		UObject* Live = Object.Object.Get();
-		if (!Live) return;
 		const uint64 Stamp = bInPass ? Serial : Serial + 1;
 		Object.Layout->Compare(Object.Shadow.Data, Live, [&](int32 Index) {
 			Object.ChangedSerial[Index] = Stamp;
@@ -198,9 +198,9 @@ namespace QLXNet
 	void FReplicationWriter::Refresh(FRepActor& Rep, AActor* Actor)
 	{
 		Rep.PrevLastChanged = Rep.LastChanged;
-		UpdateSubobjects(Rep);
-		CompareObject(Rep, *Rep.Main);
-		for (const auto& Sub : Rep.Subobjects) CompareObject(Rep, *Sub);
+		UpdateSubobjects(Rep, Actor);
+		CompareObject(Rep, *Rep.Main, Actor);
+		for (const auto& Sub : Rep.Subobjects) CompareObject(Rep, *Sub, Sub->Live);
 
 		UNetConnection* Owner = Actor->GetNetConnection();
 		bool bAll = true;

@@ -34,7 +34,8 @@ namespace QLXNet
 		uint64 LastChanged = 0;
 		// The serial it was registered in (a sub-object is new to a channel that has not seen it).
 		uint64 CreatedSerial = 0;
-		bool bSeen = false;
+		// This pass: the object, when the actor still lists it.
+		UObject* Live = nullptr;
 
 		~FRepObject();
 		uint8* ShadowValue(int32 Index) const { return Shadow.Data + Layout->Properties[Index].ShadowOffset; }
@@ -176,11 +177,12 @@ namespace QLXNet
 
 	private:
 		std::unique_ptr<FRepObject> MakeRepObject(UObject* Object, uint32 OuterId);
-		void UpdateSubobjects(FRepActor& Rep);
+		// Takes the actor's sub-objects for this pass (each seen one's Live set).
+		void UpdateSubobjects(FRepActor& Rep, AActor* Actor);
 		void Retire(FRepObject& Object);
 		void RetireActor(FRepActor& Rep);
 		void FreeSlot(FRepActor& Rep);
-		void CompareObject(FRepActor& Rep, FRepObject& Object);
+		void CompareObject(FRepActor& Rep, FRepObject& Object, UObject* Live);
 		// Compares the actor and takes its relevancy for this pass.
 		void Refresh(FRepActor& Rep, AActor* Actor);
 		const TArray<uint8>& GetBytes(FRepObject& Rep, int32 Index);
