@@ -135,7 +135,15 @@ void UNetDriver::FImpl::ReceivePacket(UNetConnection* Connection, ENetChannelKin
 	Connection->TotalBytesReceived += Data.Num();
 	FString Error;
 	FPacketHeader Header;
-	TArray<FMessageView> Messages;
+	// The views are reused from packet to packet (a packet handled within another one gets its own).
+	TArray<FMessageView> Nested;
+	TArray<FMessageView>& Messages = ReceiveDepth == 0 ? MessageScratch : Nested;
+	++ReceiveDepth;
+	struct FLeave
+	{
+		int32& Depth;
+		~FLeave() { --Depth; }
+	} Leave{ReceiveDepth};
 	UNetConnection::FRepState& State = *Connection->RepState;
 	if (Data.Num() > Driver.MaxPacketSize)
 		Error = FString::Printf(TEXT("oversized packet of %d bytes"), Data.Num());
@@ -272,21 +280,6 @@ bool UNetDriver::CanBind(const UWorld* InWorld, const INetTransport* InTransport
 	else
 		return true;
 	return false;
-}
-
-TArray<UNetConnection*> UNetDriver::GetOpenConnections() const
-{
-	if (bIsServer) return ClientConnections;
-	TArray<UNetConnection*> Open;
-	if (ServerConnection && ServerConnection->State != USOCK_Closed) Open.Add(ServerConnection);
-	return Open;
-}
-
-bool UNetDriver::SendRemoteCallOfWorld(UObject* Object, UFunction* Function, void* Parms)
-{
-	UWorld* InWorld = Object ? Object->GetWorld() : nullptr;
-	IWorldNetDriver* Driver = InWorld ? InWorld->GetNetDrivers().GetGameDriver() : nullptr;
-	return Driver && Driver->SendRemoteCall(Object, Function, Parms);
 }
 
 bool UNetDriver::SendRemoteCall(UObject* Object, UFunction* Function, void* Parms)
@@ -450,7 +443,8 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 {
 	ElapsedTime += DeltaSeconds;
 	if (!Transport) return;
-	TArray<FNetTransportEvent> Events;
+	TArray<FNetTransportEvent>& Events = Impl->Events;
+	Events.Reset();
 	Transport->Poll(Events);
 	for (FNetTransportEvent& Event : Events)
 	{
@@ -483,9 +477,12 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 			break;
 		}
 	}
-	// Connections that went quiet.
-	for (UNetConnection* Connection : GetOpenConnections())
+	Events.Reset();
+	// Connections that went quiet; backwards, as a close takes the connection out of the list.
+	const int32 NumOpen = bIsServer ? ClientConnections.Num() : (ServerConnection && ServerConnection->State != USOCK_Closed ? 1 : 0);
+	for (int32 i = NumOpen - 1; i >= 0; --i)
 	{
+		UNetConnection* Connection = bIsServer ? ClientConnections[i] : ServerConnection;
 		if (ElapsedTime - Connection->LastReceiveTime <= ConnectionTimeout) continue;
 		const FString Reason = FString::Printf(TEXT("timed out after %.1f seconds without a packet"), ElapsedTime - Connection->LastReceiveTime);
 		UE_LOG(LogNet, Warning, TEXT("Connection %s %s"), *Connection->LowLevelDescribe(), *Reason);

@@ -44,8 +44,11 @@ struct UNetDriver::FImpl : public QLXNet::INetObjectMap
 	QLXNet::FRemoteCalls Calls;
 	QLXNet::FControlMessages Control;
 	TMap<FNetPeerId, UNetConnection*> PeerToConnection;
-	// Reused by every flush.
+	// Reused from frame to frame.
 	TArray<uint8> PacketScratch;
+	TArray<FNetTransportEvent> Events;
+	TArray<QLXNet::FMessageView> MessageScratch;
+	int32 ReceiveDepth = 0;
 
 	explicit FImpl(UNetDriver& InDriver);
 

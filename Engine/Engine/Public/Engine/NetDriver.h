@@ -95,8 +95,6 @@ public:
 	// Sends a remote call of Object (an actor or one of its replicated
 	// sub-objects) whose callspace said remote.
 	void ProcessRemoteFunction(UObject* Object, UFunction* Function, void* Parms);
-	// The same through the game driver of the object's world; false without one.
-	static bool SendRemoteCallOfWorld(UObject* Object, UFunction* Function, void* Parms);
 
 	// The network id of an object this driver knows; 0 when none.
 	uint32 GetNetGUID(const UObject* Object) const;
@@ -138,8 +136,6 @@ public:
 private:
 	friend struct FImpl;
 	bool CanBind(const UWorld* InWorld, const INetTransport* InTransport, FString& OutError) const;
-	// Server: the client connections; client: the server's while open.
-	TArray<UNetConnection*> GetOpenConnections() const;
 	void BindWorld(UWorld* InWorld);
 	void UnbindWorld();
 
