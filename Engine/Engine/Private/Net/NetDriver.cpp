@@ -183,24 +183,25 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 	for (int32 Kind = 0; Kind < 2; ++Kind)
 	{
 		TArray<uint8>& Messages = Connection->SendBuffer[Kind];
-		if (Messages.Num() == 0 || !bOpen)
+		if (Messages.Num() <= PacketHeaderSize || !bOpen)
 		{
 			Messages.Reset();
 			continue;
 		}
 		const bool bReliable = Kind == int32(ENetChannelKind::Reliable);
-		// Cut at message boundaries into packets of about PacketBudget bytes.
+		// Cut at message boundaries into packets of about PacketBudget bytes. Each packet's header
+		// goes into the bytes just before its messages: the buffer's reserved head for the first,
+		// the end of the packet already sent (the transport copied it) for the others.
 		auto SendRange = [&](int32 Begin, int32 End) {
 			const FPacketHeader Header = State.Sequence.Next(bReliable);
-			PacketScratch.Reset();
-			PacketScratch.AddUninitialized(PacketHeaderSize + (End - Begin));
-			WritePacketHeader(PacketScratch.GetData(), Header);
-			std::memcpy(PacketScratch.GetData() + PacketHeaderSize, Messages.GetData() + Begin, size_t(End - Begin));
+			uint8* At = Messages.GetData() + Begin - PacketHeaderSize;
+			WritePacketHeader(At, Header);
 			if (!bReliable && Driver.bIsServer) Writer.OnUnreliablePacketSent(Connection, Header.Seq, Begin, End);
-			Transport->Send(Connection->Peer, ENetChannelKind(Kind), PacketScratch.GetData(), PacketScratch.Num());
+			Transport->Send(Connection->Peer, ENetChannelKind(Kind), At, PacketHeaderSize + (End - Begin));
+			Connection->TotalBytesSent += PacketHeaderSize + (End - Begin);
 		};
-		int32 PacketStart = 0;
-		int32 Pos = 0;
+		int32 PacketStart = PacketHeaderSize;
+		int32 Pos = PacketHeaderSize;
 		while (Pos + 5 <= Messages.Num())
 		{
 			uint32 Length = 0;
@@ -214,7 +215,6 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 			Pos = End;
 		}
 		if (Pos > PacketStart) SendRange(PacketStart, Pos);
-		Connection->TotalBytesSent += Messages.Num();
 		Connection->LastSendTime = Driver.ElapsedTime;
 		Messages.Reset();
 		bSentAny = true;
@@ -503,7 +503,8 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 	{
 		UNetConnection* Connection = Connections[i];
 		// A client is quiet only once admitted; before, its hello is on the way.
-		if ((bIsServer || Connection->bAdmitted) && Connection->SendBuffer[0].Num() == 0 && Connection->SendBuffer[1].Num() == 0 &&
+		if ((bIsServer || Connection->bAdmitted) && Connection->SendBuffer[0].Num() <= QLXNet::PacketHeaderSize &&
+			Connection->SendBuffer[1].Num() <= QLXNet::PacketHeaderSize &&
 			ElapsedTime - Connection->LastSendTime >= KeepAliveTime)
 			Impl->SendSimple(Connection, QLXNet::EMessage::KeepAlive, nullptr);
 		Impl->FlushConnection(Connection);

@@ -116,6 +116,7 @@ namespace QLXNet
 		auto Rep = std::make_unique<FRepActor>();
 		Rep->Actor = Actor;
 		Rep->Key = Actor;
+		Rep->Live = Actor;
 		Rep->Slot = Slot;
 		Rep->Main = MakeRepObject(Actor, 0);
 		Rep->LastChanged = Rep->Main->LastChanged;
@@ -492,6 +493,7 @@ namespace QLXNet
 			FRepActor* Rep = Slots[Slot].get();
 			if (!Rep) continue;
 			AActor* Actor = Rep->Actor.Get();
+			Rep->Live = Actor;
 			if (!Actor || Actor->IsPendingKillPending() || !Actor->GetIsReplicated() || Actor->GetLocalRole() != ROLE_Authority)
 			{
 				GoneSlots.Add(Slot);
@@ -547,7 +549,7 @@ namespace QLXNet
 				Replication.bWasTarget = true;
 				for (int32 Slot = 0; Slot < Slots.Num(); ++Slot)
 					if (FRepActor* Rep = Slots[Slot].get())
-						if (AActor* Actor = Rep->Actor.Get()) Visit(Connection, *Rep, Actor);
+						if (AActor* Actor = Rep->Live) Visit(Connection, *Rep, Actor);
 				continue;
 			}
 			for (int32 i = 0; i < Replication.ResendSlots.Num(); ++i)
@@ -555,7 +557,7 @@ namespace QLXNet
 				const int32 Slot = Replication.ResendSlots[i];
 				if (Slot < Replication.Channels.Num()) Replication.Channels[Slot].bResendQueued = false;
 				FRepActor* Rep = Slot < Slots.Num() ? Slots[Slot].get() : nullptr;
-				AActor* Actor = Rep ? Rep->Actor.Get() : nullptr;
+				AActor* Actor = Rep ? Rep->Live : nullptr;
 				if (Actor) Visit(Connection, *Rep, Actor);
 			}
 			Replication.ResendSlots.Reset();
@@ -568,7 +570,7 @@ namespace QLXNet
 			if (!Rep || Rep->bRelevantToAll || Rep->RelevancyChanged > LastPassSerial) continue;
 			Rep->bInDirtyList = false;
 			UNetConnection* To = Rep->RelevantTo;
-			AActor* Actor = Rep->Actor.Get();
+			AActor* Actor = Rep->Live;
 			if (Actor && To && IsReplicationTarget(To) && To->Driver == &Net.Driver && To->RepState->Replication.bWasTarget) Visit(To, *Rep, Actor);
 		}
 		// ... the others on every target, one connection at a time so its state stays in cache.
@@ -583,7 +585,7 @@ namespace QLXNet
 				{
 					FRepActor* Rep = Slots[DirtySlots[i]].get();
 					if (!Rep || !Rep->bInDirtyList) continue;
-					if (AActor* Actor = Rep->Actor.Get()) Visit(Connection, *Rep, Actor);
+					if (AActor* Actor = Rep->Live) Visit(Connection, *Rep, Actor);
 				}
 			}
 			Begin = End;

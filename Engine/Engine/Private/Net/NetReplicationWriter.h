@@ -50,6 +50,8 @@ namespace QLXNet
 	{
 		TWeakObjectPtr<AActor> Actor;
 		const AActor* Key = nullptr;
+		// The actor as resolved for this pass (which neither destroys objects nor collects them).
+		AActor* Live = nullptr;
 		int32 Slot = INDEX_NONE;
 		std::unique_ptr<FRepObject> Main;
 		TArray<std::unique_ptr<FRepObject>> Subobjects;
