@@ -16,6 +16,8 @@ public:
 	// Client: seconds to wait for the server to answer the connect.
 	float InitialConnectTimeout = 5.f;
 
+	std::unique_ptr<INetTransport> CreateTransport(bool bForServer) override;
+
 	using UNetDriver::InitConnect;
 	using UNetDriver::InitListen;
 	// Listens on UDP Port (0 picks a free one) of every local address.
