@@ -12,16 +12,27 @@ namespace QLXNet
 {
 	ENetPropertyKind ClassifyNetProperty(const FProperty* Property)
 	{
-		static const FName PlainKinds[] = {
-			FName(TEXT("Int8Property")),	FName(TEXT("Int16Property")),  FName(TEXT("IntProperty")),	  FName(TEXT("Int64Property")),
-			FName(TEXT("UInt16Property")),	FName(TEXT("UInt32Property")), FName(TEXT("UInt64Property")), FName(TEXT("FloatProperty")),
-			FName(TEXT("DoubleProperty")),	FName(TEXT("ByteProperty")),   FName(TEXT("EnumProperty")),	  FName(TEXT("NameProperty")),
-			FName(TEXT("ObjectProperty")),	FName(TEXT("ClassProperty")),  FName(TEXT("BoolProperty")),
-		};
-		const FName Kind = Property->GetID();
-		for (const FName& Plain : PlainKinds)
-			if (Kind == Plain) return ENetPropertyKind::Plain;
-		return ENetPropertyKind::Complex;
+		switch (Property->GetKind())
+		{
+		case EPropertyKind::Bool:
+		case EPropertyKind::Int8:
+		case EPropertyKind::Int16:
+		case EPropertyKind::Int:
+		case EPropertyKind::Int64:
+		case EPropertyKind::Byte:
+		case EPropertyKind::UInt16:
+		case EPropertyKind::UInt32:
+		case EPropertyKind::UInt64:
+		case EPropertyKind::Float:
+		case EPropertyKind::Double:
+		case EPropertyKind::Enum:
+		case EPropertyKind::Name:
+		case EPropertyKind::Object:
+		case EPropertyKind::Class:
+			return ENetPropertyKind::Plain;
+		default:
+			return ENetPropertyKind::Complex;
+		}
 	}
 
 	FValueBuffer::~FValueBuffer() { std::free(Data); }
