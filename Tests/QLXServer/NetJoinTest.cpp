@@ -121,10 +121,11 @@ TEST_F(ServerJoin, ConnectedClientsHearTheServerGo)
 	for (int Wait = 0; Wait < 6000 && !Joined(); ++Wait) usleep(10000);
 	ASSERT_TRUE(Joined()) << Server->Output();
 	EXPECT_EQ(Server->Stop(60), 0) << Server->Output();
-	EXPECT_EQ(Client->WaitForExit(60), 1) << Client->Output();
+	EXPECT_EQ(Client->WaitForExit(60), 0) << "a server going after every client joined is a leave\n" << Client->Output();
 	const std::string Output = Client->Output();
-	for (const char* Start : {"client 0: failed: connection lost after joining as PlayerController", "client 1: failed: connection lost after joining as PlayerController"})
-		EXPECT_TRUE(LineStartingWith(Output, Start).ends_with(": server shut down")) << Output;
+	for (const char* Start : {"client 0: joined as PlayerController", "client 1: joined as PlayerController"})
+		EXPECT_TRUE(LineStartingWith(Output, Start).ends_with(", left: server shut down")) << Output;
+	EXPECT_NE(Output.find("2 of 2 joined, 0 refused, 0 failed, 2 left"), std::string::npos) << Output;
 }
 
 TEST_F(NetClientTool, BadArgumentsExitWithTwoAndNeverEchoOptions)
