@@ -181,8 +181,8 @@ struct FENetTransport::FImpl
 		Event.Reason = Reason;
 	}
 
-	// Drops the ENet peer without a word to its address; a peer we reported gets Disconnected.
-	void Drop(ENetPeer* Peer, const FString& Reason)
+	// Drops the ENet peer, telling its address only when bTell; a peer we reported gets Disconnected.
+	void Drop(ENetPeer* Peer, const FString& Reason, bool bTell = false)
 	{
 		const FNetPeerId Id = GetPeerId(Peer);
 		if (FindPeer(Peer))
@@ -192,7 +192,14 @@ struct FENetTransport::FImpl
 		}
 		Closing.Remove(Id);
 		SetPeerId(Peer, NetPeerNone);
-		enet_peer_reset(Peer);
+		if (bTell)
+		{
+			enet_peer_disconnect_now(Peer, CloseCode);
+		}
+		else
+		{
+			enet_peer_reset(Peer);
+		}
 	}
 
 	int32 CountPending(const ENetAddress& Address)
@@ -322,7 +329,8 @@ struct FENetTransport::FImpl
 				{
 					PacketLog.Note(Counters.OversizedPackets, AddressText(Peer->address, true));
 					Drop(Peer, FString::Printf(TEXT("sent a packet of %lld bytes, over the limit of %lld"), static_cast<long long>(PacketSize),
-											   static_cast<long long>(Limit)));
+											   static_cast<long long>(Limit)),
+						 true);
 					return 1;
 				}
 			}
@@ -620,6 +628,10 @@ bool FENetTransport::Listen(int32 Port, FString& OutError)
 	Impl->Host->maximumPacketSize = static_cast<size_t>(Impl->Settings.MaxPacketSize);
 	Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) * 4;
 	Impl->Host->intercept = &FImpl::InterceptHook;
+	if (Impl->Settings.ReceiveBufferBytes > 0)
+	{
+		enet_socket_set_option(Impl->Host->socket, ENET_SOCKOPT_RCVBUF, Impl->Settings.ReceiveBufferBytes);
+	}
 	Impl->HandshakeSince.assign(Slots, FClock::time_point::min());
 	Impl->HandshakeConnectId.assign(Slots, 0);
 	Impl->bListening = true;

@@ -6,15 +6,36 @@ IMPLEMENT_QLX_CLASS(UIpNetDriver, TEXT("/Script/OnlineSubsystemUtils"), CLASS_Tr
 {
 	Builder.Property(QLX_MEMBER(MaxClients), CPF_Config);
 	Builder.Property(QLX_MEMBER(InitialConnectTimeout), CPF_Config);
+	Builder.Property(QLX_MEMBER(MaxPendingConnectionsPerAddress), CPF_Config);
+	Builder.Property(QLX_MEMBER(HandshakeTimeout), CPF_Config);
+	Builder.Property(QLX_MEMBER(PreLoginMaxPacketSize), CPF_Config);
+	Builder.Property(QLX_MEMBER(ReceiveBudget), CPF_Config);
+	Builder.Property(QLX_MEMBER(ReceiveBufferBytes), CPF_Config);
+	Builder.Property(QLX_MEMBER(LimitLogInterval), CPF_Config);
+}
+
+FENetTransportSettings UIpNetDriver::MakeTransportSettings(bool bServer) const
+{
+	FENetTransportSettings Settings;
+	Settings.MaxPeers = bServer ? MaxClients : 1;
+	Settings.ConnectTimeoutSeconds = InitialConnectTimeout;
+	Settings.MaxPacketSize = MaxPacketSize;
+	Settings.PreLoginMaxPacketSize = PreLoginMaxPacketSize;
+	Settings.MaxPendingPerAddress = MaxPendingConnectionsPerAddress;
+	Settings.HandshakeTimeoutSeconds = HandshakeTimeout;
+	Settings.ReceiveBudgetSeconds = ReceiveBudget;
+	Settings.ReceiveBufferBytes = ReceiveBufferBytes;
+	Settings.LogIntervalSeconds = LimitLogInterval;
+	return Settings;
 }
 
 bool UIpNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& OutError)
 {
-	return UNetDriver::InitListen(InWorld, std::make_unique<FENetTransport>(MaxClients), Port, OutError);
+	return UNetDriver::InitListen(InWorld, std::make_unique<FENetTransport>(MakeTransportSettings(true)), Port, OutError);
 }
 
 bool UIpNetDriver::InitConnect(UWorld* InWorld, const FString& Address, const FString& URLOptions, const FUniqueNetIdRepl& UniqueId,
 							   FString& OutError)
 {
-	return UNetDriver::InitConnect(InWorld, std::make_unique<FENetTransport>(1, InitialConnectTimeout), Address, URLOptions, UniqueId, OutError);
+	return UNetDriver::InitConnect(InWorld, std::make_unique<FENetTransport>(MakeTransportSettings(false)), Address, URLOptions, UniqueId, OutError);
 }

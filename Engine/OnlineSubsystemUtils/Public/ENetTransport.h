@@ -29,6 +29,9 @@ struct FENetTransportSettings
 	double HandshakeTimeoutSeconds = 3.0;
 	// Time one Poll may spend taking in datagrams; the rest waits for the next.
 	double ReceiveBudgetSeconds = 0.010;
+	// Server: the socket's receive buffer (the kernel caps it at net.core.rmem_max),
+	// room for a frame's worth of a flood so that it does not crowd peers out.
+	int32 ReceiveBufferBytes = 4 << 20;
 	// Refusals and dropped datagrams are logged at most once per interval, as a count.
 	double LogIntervalSeconds = 5.0;
 };
