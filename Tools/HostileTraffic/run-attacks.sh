@@ -79,6 +79,6 @@ for attack in "${attacks[@]}"; do
 	[ "$newcomer" = no ] && notes="$notes; newcomer: $(tail -2 "$out.newcomer" | head -1)"
 	[ "$stayed" = no ] && notes="$notes; stay: $(grep -v 'joined as' "$out.stay" | tail -2 | tr '\n' ' ')"
 	printf '%-11s %-7s %-9s %-10s %s\n' "$attack" "$stayed" "$newcomer" "$(( rss_before / 1024 ))->$(( rss_peak / 1024 ))" "$notes"
-	grep -E "Skipped|Refused|Dropped|Closed [0-9]+ conn|Replaced|failed logins" "$log" | sed 's/^/    /' | head -4
-	sed 's/^/    attacker: /' "$out.attack" | grep -v "^    attacker: Log" | tail -2
+	grep -E "Skipped|Refused|Dropped|Closed [0-9]+ conn|Replaced|failed logins" "$log" | sed "s/^/    /" | head -4 || true
+	sed 's/^/    attacker: /' "$out.attack" | grep -v "^    attacker: Log" | tail -2 || true
 done
