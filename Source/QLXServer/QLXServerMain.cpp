@@ -4,7 +4,6 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
-#include "IpNetDriver.h"
 #include "Misc/App.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
@@ -84,10 +83,13 @@ int main(int argc, char** argv)
 		   GameMode ? *GameMode->GetClass()->GetName() : TEXT("None"), TickRate, Options.Port);
 
 	int ExitCode = 0;
-	UIpNetDriver* NetDriver = NewObject<UIpNetDriver>(World, FName(TEXT("GameNetDriver")));
-	if (NetDriver->InitListen(World, Options.Port, Error))
+	FURL ListenURL = World->URL;
+	ListenURL.Port = Options.Port;
+	FString Host;
+	int32 ListenPort = 0;
+	if (World->Listen(ListenURL, Error) && World->GetListenAddress(Host, ListenPort))
 	{
-		UE_LOG(LogServer, Display, TEXT("Listening for clients on UDP port %d"), NetDriver->GetTransport()->GetLocalPort());
+		UE_LOG(LogServer, Display, TEXT("Listening for clients on UDP port %d"), ListenPort);
 		if (Options.Duration > 0) UE_LOG(LogInit, Display, TEXT("Running for %.2f seconds"), Options.Duration);
 		const int64 Frames = QLX::Launch::RunFixedRate(TickRate, Options.Duration, [Engine](float DeltaSeconds) {
 			Engine->Tick(DeltaSeconds);
@@ -102,7 +104,7 @@ int main(int argc, char** argv)
 	}
 
 	// Clients are told the server is going before the world goes.
-	NetDriver->Shutdown();
+	World->ShutdownNetDrivers();
 	Engine->PreExit();
 	Engine->RemoveFromRoot();
 	GEngine = nullptr;

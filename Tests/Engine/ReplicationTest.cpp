@@ -523,7 +523,7 @@ namespace
 		QLXNet::FNetWriter W(Body, nullptr);
 		QLXNet::FRemoteCallHead Head;
 		Head.TargetId = Id;
-		Head.FunctionName = Function;
+		Head.FunctionIndex = uint16(QLXNet::FindRemoteFunctionIndex(ANetTestActor::StaticClass(), FName(Function)));
 		QLXNet::Write(W, Head);
 		Body.Append(Args);
 		return Message(QLXNet::EMessage::RemoteCall, Body);
@@ -556,7 +556,7 @@ TEST_P(ReplicationBadInput, ClosesOnlyTheSenderWithALogLine)
 	FOutputDeviceCapture Log;
 
 	UNetDriver* Client = S.Session.ClientDriver(0);
-	const TArray<uint8> Packet = Row.Make(S.Session.ServerDriver()->GetNetGUID(S.Actor));
+	const TArray<uint8> Packet = QLXNet::MakeUnsequencedPacket(Row.Make(S.Session.ServerDriver()->GetNetGUID(S.Actor)));
 	Client->GetTransport()->Send(Client->ServerConnection->Peer, ENetChannelKind::Reliable, Packet.GetData(), Packet.Num());
 	S.Session.TickFrames(2);
 
@@ -600,7 +600,26 @@ namespace
 		return Message(QLXNet::EMessage::CloseActor, Body);
 	}
 
+	// An open of a known class whose remote function table is not the client's.
+	TArray<uint8> OpenWithOtherFunctions(uint32)
+	{
+		TArray<uint8> Body;
+		QLXNet::FNetWriter W(Body, nullptr);
+		QLXNet::FOpenActor Head;
+		Head.Id = 900000;
+		Head.ClassPath = ANetTestActor::StaticClass()->GetPathName();
+		Head.Name = TEXT("Stranger");
+		Head.NumFunctions = 1;
+		Head.FunctionsHash = 12345;
+		QLXNet::Write(W, Head);
+		uint8 Role = uint8(ROLE_SimulatedProxy);
+		uint16 None = 0;
+		W << Role << None << None;
+		return Message(QLXNet::EMessage::OpenActor, Body);
+	}
+
 	const FBadServerPacketRow BadServerPackets[] = {
+		{"OpenWithOtherRemoteFunctions", OpenWithOtherFunctions, TEXT("remote functions of NetTestActor differ")},
 		{"RoleNoEnumValue", [](uint32 Id) { return UpdateOf(Id, 93); }, TEXT("bad role 93")},
 		{"RoleHighestByte", [](uint32 Id) { return UpdateOf(Id, 255); }, TEXT("bad role 255")},
 		{"RoleAuthority", [](uint32 Id) { return UpdateOf(Id, uint8(ROLE_Authority)); }, TEXT("bad role 3")},
@@ -619,7 +638,7 @@ TEST_P(ReplicationBadServerInput, EndsOnlyThatClientsSession)
 {
 	const FBadServerPacketRow& Row = GetParam();
 	FOwnedActorSession S;
-	const TArray<uint8> Packet = Row.Make(S.Session.ServerDriver()->GetNetGUID(S.Actor));
+	const TArray<uint8> Packet = QLXNet::MakeUnsequencedPacket(Row.Make(S.Session.ServerDriver()->GetNetGUID(S.Actor)));
 	UNetConnection* ToClient = S.Session.ServerConnection(0);
 	S.Session.ServerDriver()->GetTransport()->Send(ToClient->Peer, ENetChannelKind::Reliable, Packet.GetData(), Packet.Num());
 	S.Session.TickFrames(2);
@@ -643,7 +662,7 @@ TEST(Replication, CallsOfAGoneActorAreDroppedWithoutClosing)
 	const uint32 Id = S.Session.ServerDriver()->GetNetGUID(S.Actor);
 	S.Actor->Destroy();
 	S.Session.TickFrames(1);
-	const TArray<uint8> Packet = CallTo(Id, TEXT("ServerSet"), {1, 0, 0, 0});
+	const TArray<uint8> Packet = QLXNet::MakeUnsequencedPacket(CallTo(Id, TEXT("ServerSet"), {1, 0, 0, 0}));
 	UNetDriver* Client = S.Session.ClientDriver(0);
 	Client->GetTransport()->Send(Client->ServerConnection->Peer, ENetChannelKind::Reliable, Packet.GetData(), Packet.Num());
 	S.Session.TickFrames(2);
@@ -673,6 +692,7 @@ TEST(Replication, SilentClientTimesOutAndItsControllerGoes)
 	UNetConnection* Talker = Session.ServerConnection(1);
 	APlayerController* QuietPC = Quiet->PlayerController;
 	Session.ClientDriver(0)->KeepAliveTime = 1e9f;
+	Session.ClientDriver(0)->AckInterval = 1e9f;
 	Session.TickFrames(40, 0.1f);
 	EXPECT_EQ(Quiet->GetConnectionState(), USOCK_Closed);
 	EXPECT_TRUE(Quiet->CloseReason.Contains(TEXT("timed out")));

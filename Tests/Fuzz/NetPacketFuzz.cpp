@@ -236,7 +236,7 @@ namespace
 		case QLXNet::EMessage::RemoteCall:
 		{
 			QLXNet::FRemoteCallHead Head;
-			if (QLXNet::Read(Ar, Head)) Require(Head.FunctionName.Len() <= QLXNet::MaxStringLen);
+			if (QLXNet::Read(Ar, Head)) Require(Head.TargetId != 0);
 			break;
 		}
 		case QLXNet::EMessage::Join:
@@ -245,10 +245,18 @@ namespace
 		Require(Ar.Tell() >= 0 && Ar.Tell() <= Ar.TotalSize());
 	}
 
-	void Decode(const uint8* Data, int32 Num)
+	void Decode(const uint8* Packet, int32 PacketNum)
 	{
 		TArray<QLXNet::FMessageView> Messages;
 		FString Error;
+		QLXNet::FPacketHeader Header;
+		if (!QLXNet::ReadPacketHeader(Packet, PacketNum, Header, Error))
+		{
+			Require(!Error.IsEmpty());
+			return;
+		}
+		const uint8* Data = Packet + QLXNet::PacketHeaderSize;
+		const int32 Num = PacketNum - QLXNet::PacketHeaderSize;
 		if (!QLXNet::SplitPacket(Data, Num, Messages, Error))
 		{
 			Require(!Error.IsEmpty());
@@ -490,7 +498,9 @@ namespace
 		{
 			TArray<QLXNet::FMessageView> Messages;
 			FString Error;
-			if (!QLXNet::SplitPacket(Packet.GetData(), Packet.Num(), Messages, Error)) continue;
+			if (Packet.Num() < QLXNet::PacketHeaderSize ||
+				!QLXNet::SplitPacket(Packet.GetData() + QLXNet::PacketHeaderSize, Packet.Num() - QLXNet::PacketHeaderSize, Messages, Error))
+				continue;
 			for (const QLXNet::FMessageView& View : Messages)
 				if (View.Type == Type) return Packet;
 		}
@@ -564,11 +574,11 @@ namespace
 		// Hand-made ones: keep-alives both ways, texts, a close of the actor.
 		TArray<uint8> KeepAlive;
 		QLXNet::EndMessage(KeepAlive, QLXNet::BeginMessage(KeepAlive, QLXNet::EMessage::KeepAlive));
-		WriteSeed(Dir, "keepalive", 3, KeepAlive);
+		WriteSeed(Dir, "keepalive", 3, QLXNet::MakeUnsequencedPacket(KeepAlive));
 		TArray<uint8> Texts = TextMessage(QLXNet::EMessage::Failure, TEXT("refused"));
 		Texts.Append(TextMessage(QLXNet::EMessage::Bye, TEXT("bye")));
 		Texts.Append(TextMessage(QLXNet::EMessage::Welcome, TEXT("FuzzMap")));
-		WriteSeed(Dir, "texts", 0, Texts);
+		WriteSeed(Dir, "texts", 0, QLXNet::MakeUnsequencedPacket(Texts));
 		TArray<uint8> Close;
 		{
 			const int32 Start = QLXNet::BeginMessage(Close, QLXNet::EMessage::CloseActor);
@@ -578,7 +588,7 @@ namespace
 			W << Id << Reason;
 			QLXNet::EndMessage(Close, Start);
 		}
-		WriteSeed(Dir, "close", 2, Close);
+		WriteSeed(Dir, "close", 2, QLXNet::MakeUnsequencedPacket(Close));
 
 		// The engine's own calls on the controller, naming it and its pawn by their stand-ins.
 		auto EngineCall = [](const TCHAR* Function) {
@@ -587,15 +597,15 @@ namespace
 			QLXNet::FNetWriter W(Packet, nullptr);
 			QLXNet::FRemoteCallHead Head;
 			Head.TargetId = ControllerStandIn;
-			Head.FunctionName = Function;
+			Head.FunctionIndex = uint16(QLXNet::FindRemoteFunctionIndex(APlayerController::StaticClass(), FName(Function)));
 			QLXNet::Write(W, Head);
 			uint32 Pawn = PawnStandIn;
 			W << Pawn;
 			QLXNet::EndMessage(Packet, Start);
 			return Packet;
 		};
-		WriteSeed(Dir, "acknowledge-possession", 1, EngineCall(TEXT("ServerAcknowledgePossession")));
-		WriteSeed(Dir, "client-restart", 2, EngineCall(TEXT("ClientRestart")));
+		WriteSeed(Dir, "acknowledge-possession", 1, QLXNet::MakeUnsequencedPacket(EngineCall(TEXT("ServerAcknowledgePossession"))));
+		WriteSeed(Dir, "client-restart", 2, QLXNet::MakeUnsequencedPacket(EngineCall(TEXT("ClientRestart"))));
 
 		// For -dict, as the wire writes strings (length with the terminator, bytes, zero): class
 		// paths, the names of remote calls and of the client's actors.

@@ -4,7 +4,6 @@
 #include "Engine/GameInstance.h"
 #include "Engine/Level.h"
 #include "Engine/LocalPlayer.h"
-#include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
 #include "EnginePackage.h"
@@ -34,9 +33,10 @@ IMPLEMENT_QLX_CLASS(AActor, ENGINE_PACKAGE, CLASS_None, TEXT("Engine"))
 	Builder.Property(QLX_MEMBER(MinNetUpdateFrequency), CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property(QLX_MEMBER(NetPriority), CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property(QLX_MEMBER(NetCullDistanceSquared), CPF_Edit | CPF_BlueprintVisible);
-	Builder.Property(QLX_MEMBER(Role), CPF_Edit | CPF_DisableEditOnInstance).Replicated();
-	Builder.Property(QLX_MEMBER(RemoteRole), CPF_Edit | CPF_DisableEditOnInstance).Replicated();
-	Builder.Property(QLX_MEMBER(Owner), CPF_Transient).RepNotify(TEXT("OnRep_Owner"));
+	// The roles travel as every actor payload's role, swapped for the receiver, not as properties.
+	Builder.Property(QLX_MEMBER(Role), CPF_Edit | CPF_DisableEditOnInstance | CPF_RepSkip).Replicated();
+	Builder.Property(QLX_MEMBER(RemoteRole), CPF_Edit | CPF_DisableEditOnInstance | CPF_RepSkip).Replicated();
+	Builder.Property(QLX_MEMBER(Owner), CPF_Transient | CPF_RepOwner).RepNotify(TEXT("OnRep_Owner"));
 	Builder.Property(QLX_MEMBER(Instigator), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly).RepNotify(TEXT("OnRep_Instigator"));
 	Builder.Property(QLX_MEMBER(Children), CPF_Transient);
 	Builder.Property(QLX_MEMBER(RootComponent), CPF_ExportObject);
@@ -475,7 +475,9 @@ int32 AActor::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
 bool AActor::CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack)
 {
 	(void)Stack;
-	return UNetDriver::SendRemoteCall(this, Function, Parms);
+	UWorld* InWorld = GetWorld();
+	IWorldNetDriver* Driver = InWorld ? InWorld->GetNetDrivers().GetGameDriver() : nullptr;
+	return Driver && Driver->SendRemoteCall(this, Function, Parms);
 }
 
 void AActor::GetSubobjectsToReplicate(TArray<UObject*>& OutObjects) const

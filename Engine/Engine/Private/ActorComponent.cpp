@@ -1,6 +1,5 @@
 #include "Components/ActorComponent.h"
 
-#include "Engine/NetDriver.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
@@ -266,7 +265,9 @@ int32 UActorComponent::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
 bool UActorComponent::CallRemoteFunction(UFunction* Function, void* Parms, FFrame* Stack)
 {
 	(void)Stack;
-	return UNetDriver::SendRemoteCall(this, Function, Parms);
+	UWorld* InWorld = GetWorld();
+	IWorldNetDriver* Driver = InWorld ? InWorld->GetNetDrivers().GetGameDriver() : nullptr;
+	return Driver && Driver->SendRemoteCall(this, Function, Parms);
 }
 
 bool UActorComponent::IsSupportedForNetworking() const

@@ -1,6 +1,5 @@
 #include "Engine/World.h"
 
-#include "Engine/NetDriver.h"
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -105,10 +104,55 @@ void UWorld::CleanupWorld(bool bSessionEnded, bool bCleanupResources, UWorld* Ne
 	FWorldDelegates::OnWorldCleanup.Broadcast(this, bSessionEnded, bCleanupResources);
 }
 
+// --- Network drivers ------------------------------------------------------------------------
+
+FName FWorldNetDrivers::GameDriverName()
+{
+	static const FName Name(TEXT("GameNetDriver"));
+	return Name;
+}
+
+bool FWorldNetDrivers::Add(FName Name, IWorldNetDriver* Driver)
+{
+	if (!Driver || Find(Name)) return false;
+	Entries.Add(FEntry{Name, Driver, Driver->GetDriverObject()});
+	return true;
+}
+
+void FWorldNetDrivers::Remove(IWorldNetDriver* Driver)
+{
+	for (int32 i = Entries.Num() - 1; i >= 0; --i)
+		if (Entries[i].Driver == Driver) Entries.RemoveAt(i);
+}
+
+IWorldNetDriver* FWorldNetDrivers::Find(FName Name) const
+{
+	for (const FEntry& Entry : Entries)
+		if (Entry.Name == Name) return Entry.Driver;
+	return nullptr;
+}
+
+void FWorldNetDrivers::AddReferencedObjects(FReferenceCollector& Collector)
+{
+	for (FEntry& Entry : Entries) Collector.AddReferencedObject(Entry.Object);
+}
+
+void UWorld::ShutdownNetDrivers()
+{
+	// Each driver takes itself out of the list as it leaves.
+	for (int32 Guard = NetDrivers.Num(); NetDrivers.Num() > 0 && Guard > 0; --Guard) NetDrivers.Get(NetDrivers.Num() - 1)->ShutdownForWorld();
+}
+
+bool UWorld::GetListenAddress(FString& OutHost, int32& OutPort) const
+{
+	IWorldNetDriver* Driver = NetDrivers.GetGameDriver();
+	return Driver && Driver->GetLocalAddress(OutHost, OutPort);
+}
+
 void UWorld::DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld)
 {
 	if (bIsTearingDown) return;
-	if (NetDriver) NetDriver->Shutdown();
+	ShutdownNetDrivers();
 	CleanupWorld(true, true, NewWorld);
 	bIsTearingDown = true;
 	if (PersistentLevel)
@@ -169,7 +213,7 @@ void UWorld::SetGameState(AGameStateBase* NewGameState)
 void UWorld::AddReferencedObjects(FReferenceCollector& Collector)
 {
 	Super::AddReferencedObjects(Collector);
-	Collector.AddReferencedObject(NetDriver);
+	NetDrivers.AddReferencedObjects(Collector);
 }
 
 // --- Frame ----------------------------------------------------------------------------------

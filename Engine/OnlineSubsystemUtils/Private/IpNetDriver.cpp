@@ -29,13 +29,18 @@ FENetTransportSettings UIpNetDriver::MakeTransportSettings(bool bServer) const
 	return Settings;
 }
 
+std::unique_ptr<INetTransport> UIpNetDriver::CreateTransport(bool bForServer)
+{
+	return std::make_unique<FENetTransport>(MakeTransportSettings(bForServer));
+}
+
 bool UIpNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& OutError)
 {
-	return UNetDriver::InitListen(InWorld, std::make_unique<FENetTransport>(MakeTransportSettings(true)), Port, OutError);
+	return UNetDriver::InitListen(InWorld, CreateTransport(true), Port, OutError);
 }
 
 bool UIpNetDriver::InitConnect(UWorld* InWorld, const FString& Address, const FString& URLOptions, const FUniqueNetIdRepl& UniqueId,
 							   FString& OutError)
 {
-	return UNetDriver::InitConnect(InWorld, std::make_unique<FENetTransport>(MakeTransportSettings(false)), Address, URLOptions, UniqueId, OutError);
+	return UNetDriver::InitConnect(InWorld, CreateTransport(false), Address, URLOptions, UniqueId, OutError);
 }

@@ -33,6 +33,8 @@ public:
 	// The transport's settings from the above (and MaxPacketSize).
 	FENetTransportSettings MakeTransportSettings(bool bServer) const;
 
+	std::unique_ptr<INetTransport> CreateTransport(bool bForServer) override;
+
 	using UNetDriver::InitConnect;
 	using UNetDriver::InitListen;
 	// Listens on UDP Port (0 picks a free one) of every local address.

@@ -135,6 +135,8 @@ enum EPropertyFlags : uint64
 	CPF_NativeAccessSpecifierProtected = 1ull << 53,
 	CPF_NativeAccessSpecifierPrivate = 1ull << 54,
 	CPF_SkipSerialization = 1ull << 55,
+	// The owner of an actor: replicated, applied on a client through SetOwner.
+	CPF_RepOwner = 1ull << 56,
 	// Shorthands used in registration blocks.
 	CPF_EditAnywhere = CPF_Edit,
 	CPF_EditDefaultsOnly = CPF_Edit | CPF_DisableEditOnInstance,

@@ -37,11 +37,7 @@ namespace QLXNet
 	bool SplitPacket(const uint8* Data, int32 Num, TArray<FMessageView>& OutMessages, FString& OutError)
 	{
 		OutMessages.Reset();
-		if (!Data || Num <= 0)
-		{
-			OutError = TEXT("empty packet");
-			return false;
-		}
+		if (!Data || Num <= 0) return Num == 0;
 		int32 Pos = 0;
 		while (Pos < Num)
 		{
@@ -69,6 +65,35 @@ namespace QLXNet
 			Pos += HeadSize + int32(Length);
 		}
 		return true;
+	}
+
+	void WritePacketHeader(uint8* At, const FPacketHeader& Header)
+	{
+		const uint32 Fields[4] = {Header.Seq, Header.Ack, Header.AckBits, Header.ReliableAck};
+		for (int32 f = 0; f < 4; ++f)
+			for (int32 i = 0; i < 4; ++i) At[f * 4 + i] = uint8(Fields[f] >> (8 * i));
+	}
+
+	bool ReadPacketHeader(const uint8* Data, int32 Num, FPacketHeader& Out, FString& OutError)
+	{
+		if (!Data || Num < PacketHeaderSize)
+		{
+			OutError = FString::Printf(TEXT("truncated packet header of %d bytes"), Num);
+			return false;
+		}
+		Out.Seq = ReadU32(Data);
+		Out.Ack = ReadU32(Data + 4);
+		Out.AckBits = ReadU32(Data + 8);
+		Out.ReliableAck = ReadU32(Data + 12);
+		return true;
+	}
+
+	TArray<uint8> MakeUnsequencedPacket(const TArray<uint8>& Messages)
+	{
+		TArray<uint8> Packet;
+		Packet.AddZeroed(PacketHeaderSize);
+		Packet.Append(Messages);
+		return Packet;
 	}
 
 	int32 BeginMessage(TArray<uint8>& Packet, EMessage Type)
@@ -211,6 +236,7 @@ namespace QLXNet
 		Ar << Copy.Id << Copy.ClassPath << Copy.Name << Copy.Flags;
 		Ar << Copy.Location.X << Copy.Location.Y << Copy.Location.Z;
 		Ar << Copy.Rotation.Pitch << Copy.Rotation.Yaw << Copy.Rotation.Roll;
+		Ar << Copy.NumFunctions << Copy.FunctionsHash;
 	}
 
 	bool Read(FNetReader& Ar, FOpenActor& Out)
@@ -220,6 +246,7 @@ namespace QLXNet
 		Ar << Out.Flags;
 		Ar << Out.Location.X << Out.Location.Y << Out.Location.Z;
 		Ar << Out.Rotation.Pitch << Out.Rotation.Yaw << Out.Rotation.Roll;
+		Ar << Out.NumFunctions << Out.FunctionsHash;
 		return !Ar.IsError() && Out.Id != 0 && Out.Id != PathObjectId;
 	}
 
@@ -228,15 +255,16 @@ namespace QLXNet
 		Ar << Out.Role;
 		uint16 NumSub = 0;
 		Ar << NumSub;
-		// Each entry takes at least 16 bytes; a count that cannot fit is refused before allocating.
-		if (Ar.IsError() || !Ar.CheckCount(NumSub, 16)) return false;
+		// Each entry takes at least 22 bytes; a count that cannot fit is refused before allocating.
+		if (Ar.IsError() || !Ar.CheckCount(NumSub, 22)) return false;
 		Out.NewSubobjects.Reset();
 		for (int32 i = 0; i < NumSub; ++i)
 		{
 			FNewSubobject& Sub = Out.NewSubobjects.AddDefaulted_GetRef();
 			Ar << Sub.Id << Sub.OuterId;
 			if (!Ar.ReadString(Sub.ClassPath) || !Ar.ReadString(Sub.Name)) return false;
-			if (Sub.Id == 0 || Sub.Id == PathObjectId) return false;
+			Ar << Sub.NumFunctions << Sub.FunctionsHash;
+			if (Ar.IsError() || Sub.Id == 0 || Sub.Id == PathObjectId) return false;
 		}
 		uint16 NumObjects = 0;
 		Ar << NumObjects;
@@ -266,12 +294,12 @@ namespace QLXNet
 	void Write(FNetWriter& Ar, const FRemoteCallHead& Value)
 	{
 		FRemoteCallHead Copy = Value;
-		Ar << Copy.TargetId << Copy.FunctionName;
+		Ar << Copy.TargetId << Copy.FunctionIndex;
 	}
 
 	bool Read(FNetReader& Ar, FRemoteCallHead& Out)
 	{
-		Ar << Out.TargetId;
-		return Ar.ReadString(Out.FunctionName) && Out.TargetId != 0 && Out.TargetId != PathObjectId;
+		Ar << Out.TargetId << Out.FunctionIndex;
+		return !Ar.IsError() && Out.TargetId != 0 && Out.TargetId != PathObjectId;
 	}
 }

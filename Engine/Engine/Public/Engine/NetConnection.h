@@ -32,8 +32,10 @@ public:
 	UNetDriver* Driver = nullptr;
 	FNetPeerId Peer = NetPeerNone;
 	EConnectionState State = USOCK_Invalid;
-	// Server: the client's login URL and unique id, as it sent them.
+	// Server: the client's login options and unique id, as it sent them, and
+	// the options parsed once at its Hello.
 	FString RequestURL;
+	FURL URL;
 	FUniqueNetIdRepl PlayerId;
 	// The join steps done: admitted (pre-login passed), joined (controller spawned).
 	bool bAdmitted = false;

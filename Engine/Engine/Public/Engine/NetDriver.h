@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "Engine/WorldNetwork.h"
 #include "GameFramework/OnlineReplStructs.h"
 #include "Net/NetTransport.h"
 #include "UObject/Registration.h"
@@ -9,8 +10,6 @@
 class AActor;
 class UNetConnection;
 class UWorld;
-struct FNetActorState;
-struct FNetObjectShared;
 
 namespace ENetworkFailure
 {
@@ -35,15 +34,22 @@ namespace ENetworkFailure
 // their joining, replicates actors to them and carries remote calls; on a
 // client it holds the connection to the server and applies what arrives.
 // Receives in the world's TickDispatchEvent, sends in its TickFlushEvent.
-// The wire format is docs/net-protocol.md.
-class UNetDriver : public UObject
+// The wire format is docs/net-protocol.md. A world holds several drivers by
+// name (NetDriverName); only the game driver carries remote calls.
+class UNetDriver : public UObject, public IWorldNetDriver
 {
 	DECLARE_CLASS_BODY(UNetDriver, UObject)
 public:
 	UNetDriver();
 	~UNetDriver() override;
 
-	// Server: world must be a dedicated or listen server. The driver becomes the world's.
+	// The name the driver takes in its world's list; set before Init.
+	FName NetDriverName = FWorldNetDrivers::GameDriverName();
+
+	// Server over the driver's own transport (CreateTransport): listens on
+	// URL.Port and sets it to the port it got.
+	bool InitListen(UWorld* InWorld, FURL& InURL, FString& OutError);
+	// Server: world must be a dedicated or listen server. The driver joins the world's list.
 	bool InitListen(UWorld* InWorld, std::unique_ptr<INetTransport> InTransport, int32 Port, FString& OutError);
 	// Client: connects to Address ("host:port") and asks to join with the URL's
 	// options ("?Name=X?pass=Y") and the unique id. The world becomes a client.
@@ -51,6 +57,13 @@ public:
 					 const FUniqueNetIdRepl& UniqueId, FString& OutError);
 	// Closes every connection and leaves the world.
 	void Shutdown();
+
+	// The transport this kind of driver makes for itself (null: none; the
+	// caller gives one to InitListen/InitConnect).
+	virtual std::unique_ptr<INetTransport> CreateTransport(bool bForServer) { (void)bForServer; return nullptr; }
+
+	// The world's driver of that name, or null.
+	static UNetDriver* FindForWorld(const UWorld* InWorld, FName Name = FWorldNetDrivers::GameDriverName());
 
 	bool IsServer() const { return bIsServer; }
 	UWorld* GetWorld() const override { return World; }
@@ -66,6 +79,8 @@ public:
 	float ConnectionTimeout = 10.f;
 	// Seconds between keep-alive packets on an otherwise quiet connection.
 	float KeepAliveTime = 0.5f;
+	// Seconds between packets that only acknowledge (0: every frame that received something).
+	float AckInterval = 0.f;
 	// Remote calls a client may send per second before it is closed.
 	int32 MaxClientRemoteCallsPerSecond = 1000;
 	// Largest packet accepted; bigger ones close the connection.
@@ -80,8 +95,8 @@ public:
 	// Sends a remote call of Object (an actor or one of its replicated
 	// sub-objects) whose callspace said remote.
 	void ProcessRemoteFunction(UObject* Object, UFunction* Function, void* Parms);
-	// The same through the driver of the object's world; false without one.
-	static bool SendRemoteCall(UObject* Object, UFunction* Function, void* Parms);
+	// The same through the game driver of the object's world; false without one.
+	static bool SendRemoteCallOfWorld(UObject* Object, UFunction* Function, void* Parms);
 
 	// The network id of an object this driver knows; 0 when none.
 	uint32 GetNetGUID(const UObject* Object) const;
@@ -99,20 +114,28 @@ public:
 	FOnNetworkFailure OnNetworkFailure;
 	bool HasFailed() const { return bFailed; }
 
+	// IWorldNetDriver.
+	UObject* GetDriverObject() override { return this; }
+	bool SendRemoteCall(UObject* Object, UFunction* Function, void* Parms) override;
+	void ShutdownForWorld() override { Shutdown(); }
+	// A server's: every local address ("0.0.0.0") and the port it got.
+	bool GetLocalAddress(FString& OutHost, int32& OutPort) const override;
+
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
 	void BeginDestroy() override;
 
-	// Internal state of the replication; Private/Net.
+	// The driver's parts (Private/Net).
 	struct FImpl;
+	// Client: reports the end of the session once (for the driver's parts).
+	void ReportFailure(ENetworkFailure::Type Type, const FString& Error);
 
 private:
 	friend struct FImpl;
-	static bool CanBind(const UWorld* InWorld, const INetTransport* InTransport, FString& OutError);
+	bool CanBind(const UWorld* InWorld, const INetTransport* InTransport, FString& OutError) const;
 	// Server: the client connections; client: the server's while open.
 	TArray<UNetConnection*> GetOpenConnections() const;
 	void BindWorld(UWorld* InWorld);
 	void UnbindWorld();
-	void ReportFailure(ENetworkFailure::Type Type, const FString& Error);
 
 	UWorld* World = nullptr;
 	std::unique_ptr<INetTransport> Transport;

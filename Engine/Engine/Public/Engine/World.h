@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/EngineTypes.h"
+#include "Engine/WorldNetwork.h"
 #include "GameFramework/Actor.h"
 #include "TimerManager.h"
 #include "UObject/Registration.h"
@@ -17,7 +18,6 @@ class ULevel;
 class ULocalPlayer;
 class UPlayer;
 struct FUniqueNetIdRepl;
-class UNetDriver;
 
 // How SpawnActor treats FActorSpawnParameters::Name.
 enum class ESpawnActorNameMode : uint8
@@ -156,9 +156,24 @@ public:
 	bool IsServer() const { return NetMode != NM_Client; }
 	bool IsClient() const { return NetMode == NM_Client || NetMode == NM_Standalone || NetMode == NM_ListenServer; }
 
-	// The world's network, when it has one (set by UNetDriver).
-	UNetDriver* GetNetDriver() const { return NetDriver; }
-	void SetNetDriver(UNetDriver* InNetDriver) { NetDriver = InNetDriver; }
+	// The world's network drivers, by name (the game driver, and others beside it).
+	FWorldNetDrivers& GetNetDrivers() { return NetDrivers; }
+	const FWorldNetDrivers& GetNetDrivers() const { return NetDrivers; }
+	// Starts the game driver listening on URL.Port (0 picks a free port) and
+	// sets URL.Port to the port it got. The driver is of GameNetDriverClass
+	// (the UDP driver when unset). False with OutError when it cannot listen
+	// or the world already has a game driver.
+	bool Listen(FURL& InURL, FString& OutError);
+	bool Listen(FURL& InURL)
+	{
+		FString Error;
+		return Listen(InURL, Error);
+	}
+	// The address and port the game driver listens on; false without one.
+	bool GetListenAddress(FString& OutHost, int32& OutPort) const;
+	// Closes the connections of every driver and lets them go.
+	void ShutdownNetDrivers();
+	UClass* GameNetDriverClass = nullptr;
 	FOnNetTickEvent TickDispatchEvent;
 	FOnNetTickEvent PostTickDispatchEvent;
 	FOnNetTickEvent TickFlushEvent;
@@ -326,7 +341,7 @@ private:
 	void RunTickFunction(FTickFunction* Function, ETickingGroup Group, ELevelTick TickType, float DeltaSeconds, bool bIsPaused, uint64 Walk, int32 Depth);
 
 	ENetMode NetMode = NM_Standalone;
-	UNetDriver* NetDriver = nullptr;
+	FWorldNetDrivers NetDrivers;
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;
 	AGameStateBase* GameState = nullptr;

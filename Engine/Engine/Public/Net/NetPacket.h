@@ -5,11 +5,12 @@
 #include "Serialization/Archive.h"
 
 // The bytes of the network protocol (docs/net-protocol.md): a packet is a
-// sequence of messages, each a type byte, a 32-bit body length and the body.
+// header (sequence number and acknowledgements) and a sequence of messages,
+// each a type byte, a 32-bit body length and the body.
 // Every reader here is bounds-checked; bad bytes make it fail, never crash.
 namespace QLXNet
 {
-	inline constexpr uint32 ProtocolVersion = 1;
+	inline constexpr uint32 ProtocolVersion = 2;
 	// An object reference written by path (classes, assets): this id, then the path.
 	inline constexpr uint32 PathObjectId = 0xFFFFFFFFu;
 	// Longest string field accepted (names, paths, options, texts), in characters.
@@ -38,8 +39,26 @@ namespace QLXNet
 		int32 Num = 0;
 	};
 
-	// Splits a packet into its messages; false with OutError when a type is
-	// unknown or a length runs past the end.
+	// The head of every packet. Seq numbers the packets a side sends (from 1,
+	// both channels in one count; 0: outside the count, never acknowledged).
+	// Ack is the highest Seq accepted from the peer, AckBits bit i says whether
+	// Ack-1-i was accepted, ReliableAck the highest reliable Seq handled.
+	struct FPacketHeader
+	{
+		uint32 Seq = 0;
+		uint32 Ack = 0;
+		uint32 AckBits = 0;
+		uint32 ReliableAck = 0;
+	};
+	inline constexpr int32 PacketHeaderSize = 16;
+	void WritePacketHeader(uint8* At, const FPacketHeader& Header);
+	// False with OutError when the packet is shorter than a header.
+	bool ReadPacketHeader(const uint8* Data, int32 Num, FPacketHeader& Out, FString& OutError);
+	// A packet of a header (Seq 0, no acknowledgements) and the given messages; for tools and tests.
+	TArray<uint8> MakeUnsequencedPacket(const TArray<uint8>& Messages);
+
+	// Splits the messages of a packet (after its header); false with OutError
+	// when a type is unknown or a length runs past the end. No bytes: no messages.
 	bool SplitPacket(const uint8* Data, int32 Num, TArray<FMessageView>& OutMessages, FString& OutError);
 
 	// Writes one message at the end of Packet: Begin, the body, End.
@@ -127,6 +146,10 @@ namespace QLXNet
 		uint8 Flags = 0;
 		FVector Location = FVector::ZeroVector;
 		FRotator Rotation = FRotator::ZeroRotator;
+		// The class's remote functions as the server counts them; the client
+		// refuses an open whose table differs from its own.
+		uint16 NumFunctions = 0;
+		uint32 FunctionsHash = 0;
 	};
 	void Write(FNetWriter& Ar, const FOpenActor& Value);
 	bool Read(FNetReader& Ar, FOpenActor& Out);
@@ -145,6 +168,8 @@ namespace QLXNet
 		uint32 OuterId = 0;
 		FString ClassPath;
 		FString Name;
+		uint16 NumFunctions = 0;
+		uint32 FunctionsHash = 0;
 	};
 	struct FPropertyBytes
 	{
@@ -170,8 +195,11 @@ namespace QLXNet
 	struct FRemoteCallHead
 	{
 		uint32 TargetId = 0;
-		FString FunctionName;
+		// The function's index in its class's remote function table.
+		uint16 FunctionIndex = 0;
 	};
 	void Write(FNetWriter& Ar, const FRemoteCallHead& Value);
+	// The index a call of the class's remote function of that name travels under; INDEX_NONE when none.
+	int32 FindRemoteFunctionIndex(const UClass* Class, FName FunctionName);
 	bool Read(FNetReader& Ar, FRemoteCallHead& Out);
 }

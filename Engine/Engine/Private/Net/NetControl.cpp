@@ -1,0 +1,179 @@
+#include "NetControl.h"
+
+#include "Engine/World.h"
+#include "EngineLogs.h"
+#include "GameFramework/PlayerController.h"
+#include "NetDriverImpl.h"
+
+namespace QLXNet
+{
+	void FControlMessages::OnServerConnection(UNetConnection* Connection)
+	{
+		Connection->RepState->Control.ConnectedAt = Net.Driver.GetElapsedTime();
+		UE_LOG(LogNet, Log, TEXT("Connection from %s"), *Connection->LowLevelDescribe());
+	}
+
+	void FControlMessages::OnConnectedToServer(UNetConnection* Connection)
+	{
+		Connection->LastReceiveTime = Net.Driver.GetElapsedTime();
+		FHello Hello;
+		Hello.Options = ConnectOptions;
+		Hello.UniqueId = ConnectId;
+		TArray<uint8>& Out = Net.Buffer(Connection, ENetChannelKind::Reliable);
+		const int32 Start = BeginMessage(Out, EMessage::Hello);
+		FNetWriter W(Out, &Net);
+		Write(W, Hello);
+		EndMessage(Out, Start);
+	}
+
+	bool FControlMessages::ReceiveHello(UNetConnection* Connection, const FMessageView& View, FString& OutError, bool& bOutClose)
+	{
+		Connection->RepState->Control.bHelloReceived = true;
+		FNetReader Ar(View);
+		FHello Hello;
+		if (!Read(Ar, Hello) || Ar.Tell() != Ar.TotalSize())
+		{
+			OutError = TEXT("malformed hello");
+			return false;
+		}
+		if (Hello.Version != ProtocolVersion)
+		{
+			const FString Text = FString::Printf(TEXT("Outdated client: the server speaks version %u, the client %u"), ProtocolVersion, Hello.Version);
+			Net.Driver.CloseConnection(Connection, Text, true);
+			bOutClose = true;
+			return true;
+		}
+		FString Options = Hello.Options;
+		if (!Options.IsEmpty() && !Options.StartsWith(TEXT("?"))) Options = FString(TEXT("?")) + Options;
+		Connection->RequestURL = Options;
+		// Parsed once; the join and everything after read this.
+		Connection->URL = FURL(nullptr, *Options, TRAVEL_Absolute);
+		Connection->PlayerId = Hello.UniqueId;
+		FString Error;
+		UWorld* World = Net.Driver.GetWorld();
+		if (!World->PreLoginPlayer(Options, Connection->LowLevelGetRemoteAddress(false), Hello.UniqueId, Error))
+		{
+			Net.Driver.CloseConnection(Connection, Error, true);
+			bOutClose = true;
+			return true;
+		}
+		Connection->bAdmitted = true;
+		Connection->State = USOCK_Open;
+		FString MapName = World->GetMapName();
+		Net.SendSimple(Connection, EMessage::Welcome, &MapName);
+		return true;
+	}
+
+	bool FControlMessages::ReceiveJoin(UNetConnection* Connection, bool& bOutClose)
+	{
+		FString Error;
+		APlayerController* PC = Net.Driver.GetWorld()->SpawnPlayActor(Connection, ROLE_AutonomousProxy, Connection->URL, Connection->PlayerId, Error);
+		if (!PC)
+		{
+			Net.Driver.CloseConnection(Connection, Error.IsEmpty() ? FString(TEXT("Login failed")) : Error, true);
+			bOutClose = true;
+			return true;
+		}
+		Connection->bJoined = true;
+		UE_LOG(LogNet, Log, TEXT("Join succeeded: %s joined as %s"), *Connection->LowLevelDescribe(), *PC->GetName());
+		return true;
+	}
+
+	bool FControlMessages::CountCall(UNetConnection* Connection, FString& OutError)
+	{
+		const double Now = Net.Driver.GetElapsedTime();
+		if (Now - Connection->RemoteCallWindowStart >= 1.0)
+		{
+			Connection->RemoteCallWindowStart = Now;
+			Connection->RemoteCallsInWindow = 0;
+		}
+		if (++Connection->RemoteCallsInWindow > Net.Driver.MaxClientRemoteCallsPerSecond)
+		{
+			OutError = FString::Printf(TEXT("more than %d remote calls in a second"), Net.Driver.MaxClientRemoteCallsPerSecond);
+			return false;
+		}
+		return true;
+	}
+
+	bool FControlMessages::ServerMessage(UNetConnection* Connection, const FMessageView& View, FString& OutError, bool& bOutClose)
+	{
+		switch (View.Type)
+		{
+		case EMessage::Hello:
+			if (Connection->RepState->Control.bHelloReceived) break;
+			return ReceiveHello(Connection, View, OutError, bOutClose);
+		case EMessage::Join:
+			if (!Connection->bAdmitted || Connection->bJoined) break;
+			return ReceiveJoin(Connection, bOutClose);
+		case EMessage::RemoteCall:
+			if (!Connection->bJoined) break;
+			return CountCall(Connection, OutError) && Net.Calls.Receive(Connection, View, OutError);
+		case EMessage::KeepAlive: return true;
+		case EMessage::Bye:
+		{
+			FNetReader Ar(View);
+			FString Reason;
+			Ar.ReadString(Reason);
+			UE_LOG(LogNet, Log, TEXT("%s left: %s"), *Connection->LowLevelDescribe(), *Reason);
+			Net.Driver.CloseConnection(Connection, Reason.IsEmpty() ? FString(TEXT("left")) : Reason, false);
+			bOutClose = true;
+			return true;
+		}
+		default: break;
+		}
+		OutError = FString::Printf(TEXT("unexpected %s message"), ToString(View.Type));
+		return false;
+	}
+
+	bool FControlMessages::ClientMessage(UNetConnection* Connection, const FMessageView& View, FString& OutError, bool& bOutClose)
+	{
+		switch (View.Type)
+		{
+		case EMessage::Welcome:
+		{
+			FNetReader Ar(View);
+			FString MapName;
+			if (!Ar.ReadString(MapName))
+			{
+				OutError = TEXT("malformed welcome");
+				return false;
+			}
+			Connection->bAdmitted = true;
+			Connection->State = USOCK_Open;
+			UE_LOG(LogNet, Log, TEXT("Welcomed by %s (map %s)"), *Connection->LowLevelDescribe(), *MapName);
+			Net.SendSimple(Connection, EMessage::Join, nullptr);
+			return true;
+		}
+		case EMessage::Failure:
+		{
+			FNetReader Ar(View);
+			FString Text;
+			Ar.ReadString(Text);
+			UE_LOG(LogNet, Warning, TEXT("The server refused the connection: %s"), *Text);
+			Connection->CloseReason = Text;
+			Net.Driver.ReportFailure(ENetworkFailure::FailureReceived, Text);
+			Net.Driver.CloseConnection(Connection, Text, false);
+			bOutClose = true;
+			return true;
+		}
+		case EMessage::Bye:
+		{
+			FNetReader Ar(View);
+			FString Text;
+			Ar.ReadString(Text);
+			Net.Driver.ReportFailure(ENetworkFailure::ConnectionLost, Text);
+			Net.Driver.CloseConnection(Connection, Text, false);
+			bOutClose = true;
+			return true;
+		}
+		case EMessage::OpenActor: return Net.Reader.ReceiveOpen(View, OutError);
+		case EMessage::UpdateActor: return Net.Reader.ReceiveUpdate(View, OutError);
+		case EMessage::CloseActor: return Net.Reader.ReceiveClose(View, OutError);
+		case EMessage::RemoteCall: return Net.Calls.Receive(Connection, View, OutError);
+		case EMessage::KeepAlive: return true;
+		default: break;
+		}
+		OutError = FString::Printf(TEXT("unexpected %s message"), ToString(View.Type));
+		return false;
+	}
+}
