@@ -150,6 +150,9 @@ struct FENetTransport::FImpl
 	std::vector<enet_uint32> HandshakeConnectId;
 	// Where the events of the running Poll go.
 	TArray<FNetTransportEvent>* Out = nullptr;
+	// Addresses of the peers reported gone by the last Poll, so that the
+	// driver can still name them when it handles the event.
+	TMap<FNetPeerId, ENetAddress> Departed;
 
 	FCounters Counters;
 	FThrottledLog EmptyLog, OversizedLog, PendingLog, FullLog, HandshakeLog, PacketLog, ReplacedLog;
@@ -175,6 +178,10 @@ struct FENetTransport::FImpl
 		{
 			return;
 		}
+		if (const FPeer* Known = Peers.Find(Id))
+		{
+			Departed.Add(Id, Known->Peer->address);
+		}
 		FNetTransportEvent& Event = Out->AddDefaulted_GetRef();
 		Event.Kind = FNetTransportEvent::EKind::Disconnected;
 		Event.Peer = Id;
@@ -187,8 +194,8 @@ struct FENetTransport::FImpl
 		const FNetPeerId Id = GetPeerId(Peer);
 		if (FindPeer(Peer))
 		{
-			Peers.Remove(Id);
 			Report(Id, Reason);
+			Peers.Remove(Id);
 		}
 		Closing.Remove(Id);
 		SetPeerId(Peer, NetPeerNone);
@@ -520,6 +527,7 @@ struct FENetTransport::FImpl
 				{
 					Out.Reason = Known->bConnected ? TEXT("timed out") : TEXT("connection timed out");
 				}
+				Departed.Add(Id, Event.peer->address);
 				Peers.Remove(Id);
 				break;
 			}
@@ -730,6 +738,7 @@ void FENetTransport::Poll(TArray<FNetTransportEvent>& OutEvents)
 	const auto Start = FClock::now();
 	const auto End = Start + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(Impl->Settings.ReceiveBudgetSeconds));
 	Impl->Out = &OutEvents;
+	Impl->Departed.Reset();
 	GServicing = Impl.get();
 	if (Impl->bListening)
 	{
@@ -786,22 +795,15 @@ void FENetTransport::Disconnect(FNetPeerId Peer)
 
 FString FENetTransport::GetRemoteAddress(FNetPeerId Peer, bool bAppendPort) const
 {
-	const FImpl::FPeer* Known = Impl->Peers.Find(Peer);
-	if (!Known)
+	if (const FImpl::FPeer* Known = Impl->Peers.Find(Peer))
 	{
-		return FString();
+		return AddressText(Known->Peer->address, bAppendPort);
 	}
-	char Text[64] = {};
-	if (enet_address_get_host_ip(&Known->Peer->address, Text, sizeof(Text)) != 0)
+	if (const ENetAddress* Gone = Impl->Departed.Find(Peer))
 	{
-		return FString();
+		return AddressText(*Gone, bAppendPort);
 	}
-	FString Result(Text);
-	if (bAppendPort)
-	{
-		Result += FString::Printf(TEXT(":%d"), int32(Known->Peer->address.port));
-	}
-	return Result;
+	return FString();
 }
 
 int32 FENetTransport::GetLocalPort() const

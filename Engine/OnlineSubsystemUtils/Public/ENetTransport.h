@@ -54,6 +54,7 @@ struct FENetTransportSettings
 // then Disconnected ("closed by peer"). A peer lost without a close gets
 // Disconnected ("timed out") after ENet's own timeout. A peer that sends a
 // packet over its limit gets Disconnected with the sizes as the reason.
+// GetRemoteAddress still names a peer reported gone until the next Poll.
 // Poll takes in every datagram waiting, within ReceiveBudgetSeconds; empty,
 // oversized and malformed datagrams are skipped and counted.
 // Destruction first waits (up to a second) until the peers being closed by

@@ -12,9 +12,11 @@ class UIpNetDriver : public UNetDriver
 public:
 	UIpNetDriver() = default;
 
-	// Server: clients connected at once, at most (the transport's slots);
-	// more are refused with "Server full.".
-	int32 MaxClients = 256;
+	// Server: connections at once, at most (the transport's slots); more are
+	// refused with "Server full.". 0: the game session's MaxPlayers and
+	// MaxSpectators plus ExtraClientSlots (for logins under way and refusals).
+	int32 MaxClients = 0;
+	int32 ExtraClientSlots = 16;
 	// Client: seconds to wait for the server to answer the connect.
 	float InitialConnectTimeout = 5.f;
 	// Server: connections one address may hold before they log in.
@@ -32,6 +34,8 @@ public:
 
 	// The transport's settings from the above (and MaxPacketSize).
 	FENetTransportSettings MakeTransportSettings(bool bServer) const;
+	// Server: the slot count, from MaxClients or the world's game session.
+	int32 GetClientSlots() const;
 
 	std::unique_ptr<INetTransport> CreateTransport(bool bForServer) override;
 
