@@ -352,7 +352,14 @@ TEST_F(OnlineSubsystemUtilsENetHostile, ANewConnectionFromADepartedPeersAddressA
 	}
 	FRawENetClient New(Port, LocalPort);
 	ASSERT_NE(New.Host, nullptr) << "the port is free again";
-	ASSERT_TRUE(PumpUntil([&] { New.Service(); return Server.Count(EKind::Connected) == 2; }));
+	FString OldAddressAtItsEvent;
+	ASSERT_TRUE(PumpUntil([&] {
+		New.Service();
+		// Until the next poll the transport still names a peer it reported gone.
+		if (FindDisconnect(Server, OldPeer) && OldAddressAtItsEvent.IsEmpty()) OldAddressAtItsEvent = Server.Transport->GetRemoteAddress(OldPeer, true);
+		return Server.Count(EKind::Connected) == 2;
+	}));
+	EXPECT_EQ(OldAddressAtItsEvent, FString::Printf(TEXT("127.0.0.1:%d"), LocalPort));
 
 	const FNetPeerId NewPeer = LastConnected();
 	EXPECT_NE(NewPeer, OldPeer);
