@@ -2,14 +2,17 @@
 // Every attack goes to 127.0.0.1 only, stops after -seconds (at most 60) and
 // sends at most -count of its unit; it prints what it sent.
 //
-//   QLXAttack <attack> -port=N [-seconds=S] [-rate=R] [-count=C]
-//   attacks: empty garbage oversized halfopen idle bigpacket logins forgedname
+//   QLXAttack <attack> -port=N [-seconds=S] [-rate=R] [-count=C] [-from=127.0.0.X]
+//   attacks: empty garbage oversized halfopen idle bigpacket logins forgedname churn
+//   (churn: rounds of 64 clients that join and leave, each round checked)
 //   QLXAttack freeport        prints a free UDP port
 #include "CoreMinimal.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
+#include "IpNetDriver.h"
 #include "NetClientSwarm.h"
+#include "UObject/UObjectGlobals.h"
 
 #include <enet/enet.h>
 
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,7 +44,17 @@ namespace
 		double Seconds = 10.0;
 		double Rate = 0.0;
 		long Count = 0;
+		std::string From = "127.0.0.1";
 	};
+
+	// Sockets send from the attack's own loopback address.
+	void BindFrom(int Fd, const FArgs& Args)
+	{
+		sockaddr_in Local{};
+		Local.sin_family = AF_INET;
+		inet_pton(AF_INET, Args.From.c_str(), &Local.sin_addr);
+		bind(Fd, reinterpret_cast<const sockaddr*>(&Local), sizeof(Local));
+	}
 
 	sockaddr_in Target(int Port)
 	{
@@ -72,6 +86,7 @@ namespace
 	long Datagrams(const FArgs& Args, size_t Size, bool bRandom)
 	{
 		const int Fd = socket(AF_INET, SOCK_DGRAM, 0);
+		BindFrom(Fd, Args);
 		const sockaddr_in To = Target(Args.Port);
 		std::vector<uint8_t> Data(Size);
 		std::mt19937 Random(7);
@@ -122,6 +137,7 @@ namespace
 				Sockets.erase(Sockets.begin());
 			}
 			const int Fd = socket(AF_INET, SOCK_DGRAM, 0);
+			BindFrom(Fd, Args);
 			Sockets.push_back(Fd);
 			const std::vector<uint8_t> Data = ConnectDatagram(static_cast<uint32_t>(0x51000000u + Index));
 			sendto(Fd, Data.data(), Data.size(), 0, reinterpret_cast<const sockaddr*>(&To), sizeof(To));
@@ -135,9 +151,12 @@ namespace
 		ENetHost* Host = nullptr;
 		ENetPeer* Peer = nullptr;
 		bool bConnected = false;
-		explicit FENetClient(int Port)
+		FENetClient(int Port, const std::string& From)
 		{
-			Host = enet_host_create(nullptr, 1, 2, 0, 0);
+			ENetAddress Local{};
+			enet_address_set_host_ip(&Local, From.c_str());
+			Local.port = 0;
+			Host = enet_host_create(&Local, 1, 2, 0, 0);
 			ENetAddress Server{};
 			enet_address_set_host_ip(&Server, "127.0.0.1");
 			Server.port = static_cast<enet_uint16>(Port);
@@ -165,7 +184,7 @@ namespace
 	{
 		const long Count = std::min<long>(Args.Count > 0 ? Args.Count : DefaultCount, 512);
 		std::vector<std::unique_ptr<FENetClient>> Clients;
-		for (long i = 0; i < Count; ++i) Clients.push_back(std::make_unique<FENetClient>(Args.Port));
+		for (long i = 0; i < Count; ++i) Clients.push_back(std::make_unique<FENetClient>(Args.Port, Args.From));
 		const auto End = FClock::now() + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(Args.Seconds));
 		long Connected = 0, Sent = 0;
 		while (FClock::now() < End)
@@ -196,6 +215,7 @@ namespace
 	long Logins(const FArgs& Args, const FString& Options, double DefaultRate, long DefaultCount)
 	{
 		FNetClientSwarm::StartEngine();
+		GetMutableDefault<UIpNetDriver>()->LocalBindAddress = FString(Args.From.c_str());
 		const FString Address = FString::Printf(TEXT("127.0.0.1:%d"), Args.Port);
 		long Refused = 0, Joined = 0, Other = 0, Sent = 0;
 		{
@@ -228,6 +248,48 @@ namespace
 		return Sent;
 	}
 
+	// Rounds of 64 clients joining and leaving: every client of a round must
+	// join and stay until the round leaves.
+	long Churn(const FArgs& Args, const FString& Options)
+	{
+		FNetClientSwarm::StartEngine();
+		GetMutableDefault<UIpNetDriver>()->LocalBindAddress = FString(Args.From.c_str());
+		const FString Address = FString::Printf(TEXT("127.0.0.1:%d"), Args.Port);
+		const long Rounds = std::min<long>(Args.Count > 0 ? Args.Count : 10, 100);
+		const auto End = FClock::now() + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(Args.Seconds));
+		long Done = 0, Good = 0;
+		for (; Done < Rounds && FClock::now() < End; ++Done)
+		{
+			FNetClientSwarm Swarm;
+			for (int32 i = 0; i < 64; ++i) Swarm.AddClient(Address, FNetClientSwarm::OptionsForClient(Options, i, 64));
+			const auto RoundEnd = FClock::now() + std::chrono::seconds(20);
+			while (!Swarm.AllSettled() && FClock::now() < RoundEnd)
+			{
+				Swarm.Tick(1.f / 60.f);
+				FPlatformProcess::Sleep(1.f / 60.f);
+			}
+			for (int32 Frame = 0; Frame < 30; ++Frame)  // stay a moment
+			{
+				Swarm.Tick(1.f / 60.f);
+				FPlatformProcess::Sleep(1.f / 60.f);
+			}
+			const int32 Joined = Swarm.Count(FNetClientSwarm::EState::Joined);
+			if (Joined == 64) ++Good;
+			else
+				for (int32 i = 0; i < Swarm.Num(); ++i)
+					if (Swarm.GetClient(i).State != FNetClientSwarm::EState::Joined)
+					{
+						std::printf("round %ld: %s\n", Done, TCHAR_TO_UTF8(*FNetClientSwarm::Describe(i, Swarm.GetClient(i))));
+						break;
+					}
+			std::printf("round %ld: %d of 64 joined and stayed\n", Done, Joined);
+			std::fflush(stdout);
+		}
+		FNetClientSwarm::StopEngine();
+		std::printf("churn: %ld of %ld rounds had every client join and stay\n", Good, Done);
+		return Done;
+	}
+
 	int FreePort()
 	{
 		const int Fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -251,6 +313,7 @@ int main(int argc, char** argv)
 		else if (!Value("-seconds=").empty()) Args.Seconds = std::clamp(std::atof(Value("-seconds=").c_str()), 0.1, 60.0);
 		else if (!Value("-rate=").empty()) Args.Rate = std::clamp(std::atof(Value("-rate=").c_str()), 1.0, 100000.0);
 		else if (!Value("-count=").empty()) Args.Count = std::clamp(std::atol(Value("-count=").c_str()), 1L, 5000000L);
+		else if (!Value("-from=").empty()) Args.From = Value("-from=");
 		else if (Arg[0] != '-') Args.Attack = Arg;
 	}
 	if (Args.Attack == "freeport")
@@ -261,6 +324,11 @@ int main(int argc, char** argv)
 	if (Args.Port <= 0 || Args.Port > 65535)
 	{
 		std::fprintf(stderr, "usage: QLXAttack <empty|garbage|oversized|halfopen|idle|bigpacket|logins|forgedname> -port=N [-seconds=S] [-rate=R] [-count=C]\n");
+		return 2;
+	}
+	if (Args.From.rfind("127.", 0) != 0)
+	{
+		std::fprintf(stderr, "QLXAttack: -from must be a loopback address (127.x.x.x)\n");
 		return 2;
 	}
 	FCommandLine::Set(TEXT(""));
@@ -275,6 +343,8 @@ int main(int argc, char** argv)
 	else if (Args.Attack == "logins") Sent = Logins(Args, TEXT("?Name=Guess?pass=wrong-guess"), 480, 5000);
 	else if (Args.Attack == "forgedname")
 		Sent = Logins(Args, FString(TEXT("?Name=Eve\nLogNet: Join succeeded: Admin?pass=")) + FString(std::getenv("QLX_ATTACK_PASSWORD") ? std::getenv("QLX_ATTACK_PASSWORD") : ""), 1, 1);
+	else if (Args.Attack == "churn")
+		Sent = Churn(Args, FString(TEXT("?Name=Churn?pass=")) + FString(std::getenv("QLX_ATTACK_PASSWORD") ? std::getenv("QLX_ATTACK_PASSWORD") : ""));
 	else
 	{
 		std::fprintf(stderr, "QLXAttack: unknown attack %s\n", Args.Attack.c_str());

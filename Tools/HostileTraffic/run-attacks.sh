@@ -15,14 +15,17 @@ cmake --build "$build" --target QLXServer QLXNetClient QLXAttack >/dev/null
 bin="$build/bin"
 seconds="${ATTACK_SECONDS:-10}"
 attacks=("$@")
-[ ${#attacks[@]} -eq 0 ] && attacks=(empty-slow empty garbage oversized halfopen idle bigpacket logins forgedname)
+[ ${#attacks[@]} -eq 0 ] && attacks=(empty-slow empty garbage oversized halfopen idle bigpacket logins logins-same forgedname churn)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r Config "$work/Config"
 mkdir -p "$work/Saved/Config/LinuxServer"
 password="attack-run-$$"
-printf '[/Script/QLXContent.DefaultMatchGameMode]\nRequiresPassword=True\nServerPassword=%s\n' "$password" >"$work/Saved/Config/LinuxServer/Game.ini"
+game_ini() { # max players
+	printf '[/Script/QLXContent.DefaultMatchGameMode]\nRequiresPassword=True\nServerPassword=%s\n[/Script/Engine.GameSession]\nMaxPlayers=%s\n' \
+		"$password" "$1" >"$work/Saved/Config/LinuxServer/Game.ini"
+}
 
 wait_for() { # file text count timeout
 	local end=$((SECONDS + $4))
@@ -37,6 +40,9 @@ rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 printf '%-11s %-7s %-9s %-10s %s\n' attack stayed newcomer server_MiB notes
 for attack in "${attacks[@]}"; do
+	game_ini 16
+	secs=$seconds
+	if [ "$attack" = churn ]; then game_ini 80; secs=60; fi
 	port=$("$bin/QLXAttack" freeport)
 	out="$work/$attack"
 	QLX_PROJECT_DIR="$work" "$bin/QLXServer" -port="$port" >"$out.server" 2>&1 &
@@ -44,7 +50,7 @@ for attack in "${attacks[@]}"; do
 	if ! wait_for "$out.server" "Listening for clients" 1 30; then
 		echo "$attack: the server did not start"; kill "$server" 2>/dev/null || true; continue
 	fi
-	"$bin/QLXNetClient" "127.0.0.1:$port" "?Name=Stay?pass=$password" -clients=8 -duration=$((seconds + 6)) -timeout=20 >"$out.stay" 2>&1 &
+	"$bin/QLXNetClient" "127.0.0.1:$port" "?Name=Stay?pass=$password" -clients=8 -duration=$((secs + 6)) -timeout=20 >"$out.stay" 2>&1 &
 	stay=$!
 	wait_for "$out.server" "Join succeeded" 8 30 || true
 	rss_before=$(rss_kib "$server")
@@ -57,11 +63,13 @@ for attack in "${attacks[@]}"; do
 	halfopen) args=(halfopen -rate=1000 -count=2000) ;;
 	idle) args=(idle -count=64) ;;
 	bigpacket) args=(bigpacket -count=16) ;;
-	logins) args=(logins -rate=480) ;;
+	logins) args=(logins -rate=480 -from=127.0.0.2) ;;  # the limit is per address: the attacker's own is blocked
+	logins-same) args=(logins -rate=480) ;;             # from the address the players use: they are blocked too
+	churn) args=(churn -count=10) ;;
 	forgedname) args=(forgedname) ;;
 	*) args=("$attack") ;;
 	esac
-	QLX_ATTACK_PASSWORD="$password" "$bin/QLXAttack" "${args[@]}" -port="$port" -seconds="$seconds" >"$out.attack" 2>&1 &
+	QLX_ATTACK_PASSWORD="$password" "$bin/QLXAttack" -port="$port" -seconds="$secs" "${args[@]}" >"$out.attack" 2>&1 &
 	attacker=$!
 	sleep 2
 	newcomer=no
@@ -80,5 +88,5 @@ for attack in "${attacks[@]}"; do
 	[ "$stayed" = no ] && notes="$notes; stay: $(grep -v 'joined as' "$out.stay" | tail -2 | tr '\n' ' ')"
 	printf '%-11s %-7s %-9s %-10s %s\n' "$attack" "$stayed" "$newcomer" "$(( rss_before / 1024 ))->$(( rss_peak / 1024 ))" "$notes"
 	grep -E "Skipped|Refused|Dropped|Closed [0-9]+ conn|Replaced|failed logins" "$log" | sed "s/^/    /" | head -4 || true
-	sed 's/^/    attacker: /' "$out.attack" | grep -v "^    attacker: Log" | tail -2 || true
+	sed 's/^/    attacker: /' "$out.attack" | grep -v "^    attacker: Log" | tail -3 || true
 done

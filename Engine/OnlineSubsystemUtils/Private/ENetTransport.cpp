@@ -676,7 +676,16 @@ FNetPeerId FENetTransport::Connect(const FString& Address, FString& OutError)
 	Remote.port = static_cast<enet_uint16>(Port);
 	if (!Impl->Host)
 	{
-		Impl->Host = enet_host_create(nullptr, 1, NumChannels, 0, 0);
+		ENetAddress Local{};
+		Local.host = ENET_HOST_ANY;
+		Local.port = 0;
+		const std::string BindUtf8 = Impl->Settings.BindAddress.ToUtf8();
+		if (!BindUtf8.empty() && enet_address_set_host_ip(&Local, BindUtf8.c_str()) != 0)
+		{
+			OutError = FString::Printf(TEXT("bad local address '%s'"), *Impl->Settings.BindAddress);
+			return NetPeerNone;
+		}
+		Impl->Host = enet_host_create(BindUtf8.empty() ? nullptr : &Local, 1, NumChannels, 0, 0);
 		if (!Impl->Host)
 		{
 			OutError = TEXT("cannot create a UDP socket");

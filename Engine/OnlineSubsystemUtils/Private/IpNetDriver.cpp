@@ -13,6 +13,7 @@ IMPLEMENT_QLX_CLASS(UIpNetDriver, TEXT("/Script/OnlineSubsystemUtils"), CLASS_Tr
 	Builder.Property(QLX_MEMBER(ExtraClientSlots), CPF_Config);
 	Builder.Property(QLX_MEMBER(InitialConnectTimeout), CPF_Config);
 	Builder.Property(QLX_MEMBER(MaxPendingConnectionsPerAddress), CPF_Config);
+	Builder.Property(QLX_MEMBER(LocalBindAddress), CPF_Config);
 	Builder.Property(QLX_MEMBER(HandshakeTimeout), CPF_Config);
 	Builder.Property(QLX_MEMBER(PreLoginMaxPacketSize), CPF_Config);
 	Builder.Property(QLX_MEMBER(ReceiveBudget), CPF_Config);
@@ -27,6 +28,7 @@ FENetTransportSettings UIpNetDriver::MakeTransportSettings(bool bServer) const
 	// The driver admits a connection once its pre-login passed.
 	Settings.bPeersNeedAdmission = bServer;
 	Settings.ConnectTimeoutSeconds = InitialConnectTimeout;
+	if (!bServer) Settings.BindAddress = LocalBindAddress;
 	Settings.MaxPacketSize = MaxPacketSize;
 	Settings.PreLoginMaxPacketSize = PreLoginMaxPacketSize;
 	Settings.MaxPendingPerAddress = MaxPendingConnectionsPerAddress;

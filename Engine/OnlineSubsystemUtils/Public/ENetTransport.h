@@ -15,6 +15,8 @@ struct FENetTransportSettings
 	int32 RefusalSlots = 8;
 	// Client: seconds to wait for the server to answer the connect.
 	double ConnectTimeoutSeconds = 5.0;
+	// Client: the local IPv4 address to send from (empty: any).
+	FString BindAddress;
 	// The largest packet a peer may send; larger ones close it. Checked on the
 	// first fragment, before anything is buffered.
 	int32 MaxPacketSize = 1 << 20;
@@ -23,8 +25,9 @@ struct FENetTransportSettings
 	// MaxPendingPerAddress. While false every peer is admitted at connect.
 	bool bPeersNeedAdmission = false;
 	int32 PreLoginMaxPacketSize = 8 * 1024;
-	// Server: connections (handshaking or not yet admitted) one IP address may hold.
-	int32 MaxPendingPerAddress = 8;
+	// Server: connections (handshaking or not yet admitted) one IP address may
+	// hold; 0 for no bound. Clients past it retry their connect.
+	int32 MaxPendingPerAddress = 16;
 	// Server: a handshake not completed in this time is dropped without a word.
 	double HandshakeTimeoutSeconds = 3.0;
 	// Time one Poll may spend taking in datagrams; the rest waits for the next.

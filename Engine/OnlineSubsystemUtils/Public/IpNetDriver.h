@@ -20,7 +20,9 @@ public:
 	// Client: seconds to wait for the server to answer the connect.
 	float InitialConnectTimeout = 5.f;
 	// Server: connections one address may hold before they log in.
-	int32 MaxPendingConnectionsPerAddress = 8;
+	int32 MaxPendingConnectionsPerAddress = 16;
+	// Client: the local address to send from (empty: any).
+	FString LocalBindAddress;
 	// Server: seconds a UDP handshake may take before it is dropped.
 	float HandshakeTimeout = 3.f;
 	// Server: the largest packet a connection may send before it logs in.
