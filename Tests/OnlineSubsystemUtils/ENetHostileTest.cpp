@@ -313,6 +313,32 @@ TEST_F(OnlineSubsystemUtilsENetHostile, OneAddressHoldsOnlyItsBoundOfConnections
 	EXPECT_NE(Join(*Fourth), NetPeerNone);
 }
 
+TEST_F(OnlineSubsystemUtilsENetHostile, PeersBeingClosedDoNotCountAgainstTheirAddressesBound)
+{
+	FENetTransportSettings Settings;
+	Settings.bPeersNeedAdmission = true;
+	Settings.MaxPendingPerAddress = 2;
+	StartServer(Settings);
+	// Two clients log in, then vanish without a word; the server closes them,
+	// and its closes wait for acknowledgements that never come.
+	for (int32 i = 0; i < 2; ++i)
+	{
+		FRawENetClient Gone(Port);
+		const int32 Before = Server.Count(EKind::Connected);
+		ASSERT_TRUE(PumpUntil([&] { Gone.Service(); return Server.Count(EKind::Connected) > Before; }));
+		Server.Transport->SetPeerAdmitted(LastConnected(), true);
+	}
+	for (const FNetTransportEvent& Event : TArray<FNetTransportEvent>(Server.Events))
+		if (Event.Kind == EKind::Connected) Server.Transport->Disconnect(Event.Peer);
+	Server.Pump();
+
+	auto A = NewClient(2.0);
+	auto B = NewClient(2.0);
+	EXPECT_NE(Join(*A), NetPeerNone);
+	EXPECT_NE(Join(*B), NetPeerNone);
+	EXPECT_EQ(Server.Transport->GetCounters().RefusedPending, 0);
+}
+
 TEST_F(OnlineSubsystemUtilsENetHostile, PastTheSlotLimitAClientHearsServerFull)
 {
 	FENetTransportSettings Settings;

@@ -18,7 +18,7 @@ attacks=("$@")
 [ ${#attacks[@]} -eq 0 ] && attacks=(empty-slow empty garbage oversized halfopen idle bigpacket logins logins-same forgedname churn)
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi' EXIT
 cp -r Config "$work/Config"
 mkdir -p "$work/Saved/Config/LinuxServer"
 password="attack-run-$$"

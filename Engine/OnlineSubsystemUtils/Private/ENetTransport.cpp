@@ -30,6 +30,9 @@ namespace
 	constexpr FNetPeerId RefusingId = 0xFFFFFFFFu;
 	// How long destruction waits for peers being closed.
 	constexpr std::chrono::seconds CloseLinger{1};
+	// ENet's timeout bounds for a peer the server is closing.
+	constexpr enet_uint32 ClosingTimeoutMinMs = 1000;
+	constexpr enet_uint32 ClosingTimeoutMaxMs = 5000;
 
 	bool EnsureENet()
 	{
@@ -219,8 +222,9 @@ struct FENetTransport::FImpl
 			{
 				continue;
 			}
+			// Handshakes, and connections not admitted yet; not those being closed or refused.
 			const FPeer* Known = FindPeer(&Peer);
-			if (!(Known && Known->bAdmitted) && GetPeerId(&Peer) != RefusingId)
+			if (Known ? !Known->bAdmitted : IsHandshaking(Peer) && GetPeerId(&Peer) != RefusingId)
 			{
 				++Count;
 			}
@@ -547,7 +551,8 @@ FENetTransport::FENetTransport(const FENetTransportSettings& InSettings) : Impl(
 	FENetTransportSettings& S = Impl->Settings;
 	S = InSettings;
 	S.RefusalSlots = std::max(S.RefusalSlots, 0);
-	S.MaxPeers = std::clamp(S.MaxPeers, 1, int32(ENET_PROTOCOL_MAXIMUM_PEER_ID) - S.RefusalSlots);
+	S.MaxPendingPerAddress = std::clamp(S.MaxPendingPerAddress, 0, 1024);
+	S.MaxPeers = std::clamp(S.MaxPeers, 1, int32(ENET_PROTOCOL_MAXIMUM_PEER_ID) - S.RefusalSlots - S.MaxPendingPerAddress);
 	S.ConnectTimeoutSeconds = std::clamp(S.ConnectTimeoutSeconds, 0.1, 3600.0);
 	S.MaxPacketSize = std::max(S.MaxPacketSize, 1);
 	S.PreLoginMaxPacketSize = std::clamp(S.PreLoginMaxPacketSize, 1, S.MaxPacketSize);
@@ -626,7 +631,8 @@ bool FENetTransport::Listen(int32 Port, FString& OutError)
 	ENetAddress Address;
 	Address.host = ENET_HOST_ANY;
 	Address.port = static_cast<enet_uint16>(Port);
-	const size_t Slots = static_cast<size_t>(Impl->Settings.MaxPeers + Impl->Settings.RefusalSlots);
+	// Room for one address's connections before login beside the full server.
+	const size_t Slots = static_cast<size_t>(Impl->Settings.MaxPeers + Impl->Settings.RefusalSlots + Impl->Settings.MaxPendingPerAddress);
 	Impl->Host = enet_host_create(&Address, Slots, NumChannels, 0, 0);
 	if (!Impl->Host)
 	{
@@ -791,6 +797,11 @@ void FENetTransport::Disconnect(FNetPeerId Peer)
 		return;
 	}
 	enet_peer_disconnect_later(Known.Peer, CloseCode);
+	if (Impl->bListening)
+	{
+		// A peer that stops answering gives its slot back within seconds, not ENet's half minute.
+		enet_peer_timeout(Known.Peer, 0, ClosingTimeoutMinMs, ClosingTimeoutMaxMs);
+	}
 	if (Known.Peer->state == ENET_PEER_STATE_DISCONNECTED)
 	{
 		// A connection still being set up is dropped at once, without an event.

@@ -11,7 +11,8 @@ struct FENetTransportSettings
 	// Server: peers connected at once. Connections past it are refused with "Server full.".
 	int32 MaxPeers = 256;
 	// Server: extra ENet slots, used only to refuse connections past MaxPeers
-	// with a reason instead of silence.
+	// with a reason instead of silence. The host also has MaxPendingPerAddress
+	// more, so that one address's handshakes cannot take a full server's room.
 	int32 RefusalSlots = 8;
 	// Client: seconds to wait for the server to answer the connect.
 	double ConnectTimeoutSeconds = 5.0;
@@ -27,7 +28,7 @@ struct FENetTransportSettings
 	int32 PreLoginMaxPacketSize = 8 * 1024;
 	// Server: connections (handshaking or not yet admitted) one IP address may
 	// hold; 0 for no bound. Clients past it retry their connect.
-	int32 MaxPendingPerAddress = 16;
+	int32 MaxPendingPerAddress = 32;
 	// Server: a handshake not completed in this time is dropped without a word.
 	double HandshakeTimeoutSeconds = 3.0;
 	// Time one Poll may spend taking in datagrams; the rest waits for the next.

@@ -20,7 +20,7 @@ public:
 	// Client: seconds to wait for the server to answer the connect.
 	float InitialConnectTimeout = 5.f;
 	// Server: connections one address may hold before they log in.
-	int32 MaxPendingConnectionsPerAddress = 16;
+	int32 MaxPendingConnectionsPerAddress = 32;
 	// Client: the local address to send from (empty: any).
 	FString LocalBindAddress;
 	// Server: seconds a UDP handshake may take before it is dropped.
