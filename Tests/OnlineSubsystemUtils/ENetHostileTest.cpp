@@ -410,3 +410,46 @@ TEST_F(OnlineSubsystemUtilsENetHostile, ANewConnectionFromADepartedPeersAddressA
 	EXPECT_EQ(FindDisconnect(Server, NewPeer), nullptr);
 	EXPECT_EQ(New.Peer->state, ENET_PEER_STATE_CONNECTED);
 }
+
+// The other side of a reused port: a server still closing the port's previous
+// owner keeps sending it its close, which must not end the new connection.
+TEST_F(OnlineSubsystemUtilsENetHostile, AConnectingClientIgnoresAnOldSessionsCloseOnItsPort)
+{
+	StartServer(FENetTransportSettings{});
+	int32 LocalPort = 0;
+	FNetPeerId OldPeer = NetPeerNone;
+	{
+		FRawENetClient Old(Port);
+		ASSERT_TRUE(PumpUntil([&] { Old.Service(); return Server.Count(EKind::Connected) == 1; }));
+		OldPeer = Server.Events[0].Peer;
+		LocalPort = Old.LocalPort();
+	}
+	FEndpoint New;
+	FENetTransportSettings Settings;
+	Settings.BindAddress = TEXT("127.0.0.1");
+	Settings.BindPort = LocalPort;
+	New.Transport = std::make_unique<FENetTransport>(Settings);
+	FString Error;
+	const FNetPeerId ToServer = New.Transport->Connect(Address(), Error);
+	ASSERT_NE(ToServer, NetPeerNone) << TCHAR_TO_UTF8(*Error);
+
+	// The server closes the old peer; its close, sent again and again, waits in the new client's socket.
+	Server.Transport->Disconnect(OldPeer);
+	const auto Until = FClock::now() + std::chrono::milliseconds(300);
+	while (FClock::now() < Until)
+	{
+		Server.Pump();
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
+	ASSERT_TRUE(PumpUntil([&] { return New.Find(EKind::Connected) || New.Find(EKind::Disconnected); }, {&New}));
+	ASSERT_EQ(New.Find(EKind::Disconnected), nullptr) << TCHAR_TO_UTF8(*New.Find(EKind::Disconnected)->Reason);
+	for (int32 Round = 0; Round < 100; ++Round)
+	{
+		Server.Pump();
+		New.Pump();
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
+	EXPECT_EQ(New.Count(EKind::Disconnected), 0);
+	ASSERT_TRUE(SendNumber(*New.Transport, ToServer, ENetChannelKind::Reliable, 9));
+	EXPECT_TRUE(PumpUntil([&] { return Server.Received(ENetChannelKind::Reliable).Contains(9); }, {&New}));
+}

@@ -31,8 +31,9 @@ namespace
 	// How long destruction waits for peers being closed.
 	constexpr std::chrono::seconds CloseLinger{1};
 	// ENet's timeout bounds for a peer the server is closing.
-	constexpr enet_uint32 ClosingTimeoutMinMs = 1000;
-	constexpr enet_uint32 ClosingTimeoutMaxMs = 5000;
+	constexpr enet_uint32 ClosingTimeoutLimit = 4;
+	constexpr enet_uint32 ClosingTimeoutMinMs = 500;
+	constexpr enet_uint32 ClosingTimeoutMaxMs = 2000;
 
 	bool EnsureENet()
 	{
@@ -288,6 +289,7 @@ struct FENetTransport::FImpl
 				return 0; // not this peer's: ENet drops it
 			}
 		}
+		bool bVerifiesConnect = false;
 		while (Offset + sizeof(ENetProtocolCommandHeader) <= Length)
 		{
 			const uint8* Command = Data + Offset;
@@ -305,6 +307,9 @@ struct FENetTransport::FImpl
 			int64 PacketSize = -1;
 			switch (Number)
 			{
+				case ENET_PROTOCOL_COMMAND_VERIFY_CONNECT:
+					bVerifiesConnect = true;
+					break;
 				case ENET_PROTOCOL_COMMAND_CONNECT:
 					if (!Peer && bListening && !AcceptConnect(*reinterpret_cast<const enet_uint32*>(Command + offsetof(ENetProtocolConnect, connectID))))
 					{
@@ -345,6 +350,13 @@ struct FENetTransport::FImpl
 					return 1;
 				}
 			}
+		}
+		// Client: until the server verifies the connect, anything else to this
+		// slot is from an old session of our port (a server still closing its
+		// previous owner), never ours: its close must not end the new connection.
+		if (Peer && !bListening && Peer->state == ENET_PEER_STATE_CONNECTING && !bVerifiesConnect)
+		{
+			return 1;
 		}
 		return 0;
 	}
@@ -684,14 +696,15 @@ FNetPeerId FENetTransport::Connect(const FString& Address, FString& OutError)
 	{
 		ENetAddress Local{};
 		Local.host = ENET_HOST_ANY;
-		Local.port = 0;
+		Local.port = static_cast<enet_uint16>(std::clamp(Impl->Settings.BindPort, 0, 65535));
 		const std::string BindUtf8 = Impl->Settings.BindAddress.ToUtf8();
 		if (!BindUtf8.empty() && enet_address_set_host_ip(&Local, BindUtf8.c_str()) != 0)
 		{
 			OutError = FString::Printf(TEXT("bad local address '%s'"), *Impl->Settings.BindAddress);
 			return NetPeerNone;
 		}
-		Impl->Host = enet_host_create(BindUtf8.empty() ? nullptr : &Local, 1, NumChannels, 0, 0);
+		const bool bBind = !BindUtf8.empty() || Local.port != 0;
+		Impl->Host = enet_host_create(bBind ? &Local : nullptr, 1, NumChannels, 0, 0);
 		if (!Impl->Host)
 		{
 			OutError = TEXT("cannot create a UDP socket");
@@ -799,8 +812,8 @@ void FENetTransport::Disconnect(FNetPeerId Peer)
 	enet_peer_disconnect_later(Known.Peer, CloseCode);
 	if (Impl->bListening)
 	{
-		// A peer that stops answering gives its slot back within seconds, not ENet's half minute.
-		enet_peer_timeout(Known.Peer, 0, ClosingTimeoutMinMs, ClosingTimeoutMaxMs);
+		// A peer that stops answering gives its slot back within 2 s, not ENet's half minute.
+		enet_peer_timeout(Known.Peer, ClosingTimeoutLimit, ClosingTimeoutMinMs, ClosingTimeoutMaxMs);
 	}
 	if (Known.Peer->state == ENET_PEER_STATE_DISCONNECTED)
 	{

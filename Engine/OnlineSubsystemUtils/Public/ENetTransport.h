@@ -16,8 +16,9 @@ struct FENetTransportSettings
 	int32 RefusalSlots = 8;
 	// Client: seconds to wait for the server to answer the connect.
 	double ConnectTimeoutSeconds = 5.0;
-	// Client: the local IPv4 address to send from (empty: any).
+	// Client: the local IPv4 address and port to send from (empty, 0: any).
 	FString BindAddress;
+	int32 BindPort = 0;
 	// The largest packet a peer may send; larger ones close it. Checked on the
 	// first fragment, before anything is buffered.
 	int32 MaxPacketSize = 1 << 20;
