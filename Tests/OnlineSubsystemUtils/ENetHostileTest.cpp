@@ -364,6 +364,41 @@ TEST_F(OnlineSubsystemUtilsENetHostile, PastTheSlotLimitAClientHearsServerFull)
 	EXPECT_NE(Join(*Next), NetPeerNone);
 }
 
+// Connections that never log in cannot fill the slots of players.
+TEST_F(OnlineSubsystemUtilsENetHostile, ConnectionsNotAdmittedDoNotTakeThePlayersSlots)
+{
+	FENetTransportSettings Settings;
+	Settings.bPeersNeedAdmission = true;
+	Settings.MaxPeers = 2;
+	Settings.MaxPendingPerAddress = 2;
+	StartServer(Settings);
+	// Two from another address take the peer count to MaxPeers without logging in.
+	std::unique_ptr<FEndpoint> Idle[2];
+	for (auto& One : Idle)
+	{
+		One = std::make_unique<FEndpoint>();
+		FENetTransportSettings From;
+		From.BindAddress = TEXT("127.0.0.2");
+		One->Transport = std::make_unique<FENetTransport>(From);
+		FString Error;
+		ASSERT_NE(One->Transport->Connect(Address(), Error), NetPeerNone) << TCHAR_TO_UTF8(*Error);
+		ASSERT_NE(Join(*One), NetPeerNone);
+	}
+
+	auto Player = NewClient();
+	const FNetPeerId PlayerPeer = Join(*Player);
+	ASSERT_NE(PlayerPeer, NetPeerNone) << "no admitted place is taken";
+	Server.Transport->SetPeerAdmitted(PlayerPeer, true);
+	auto Second = NewClient();
+	const FNetPeerId SecondPeer = Join(*Second);
+	ASSERT_NE(SecondPeer, NetPeerNone);
+	Server.Transport->SetPeerAdmitted(SecondPeer, true);
+
+	auto Late = NewClient();
+	ASSERT_TRUE(PumpUntil([&] { return Late->Count(EKind::Disconnected) == 1; }, {Idle[0].get(), Idle[1].get(), Player.get(), Second.get(), Late.get()}));
+	EXPECT_EQ(Late->Find(EKind::Disconnected)->Reason, TEXT("Server full.")) << "two admitted fill it";
+}
+
 TEST_F(OnlineSubsystemUtilsENetHostile, ANewConnectionFromADepartedPeersAddressAndPortIsANewPeer)
 {
 	StartServer(FENetTransportSettings{});

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs each attack against a fresh QLXServer on loopback with 8 clients joined,
 # then prints whether those clients stayed and whether a newcomer joined
-# within 5 seconds. Not part of CI. Every attack stops by itself (seconds and
+# within 5 seconds. Not part of CI. Attacks come from 127.0.0.1, the players'
+# address, except those whose limit is per address (idle, logins: from
+# 127.0.0.2; their -same runs show what a player sharing the address sees). Every attack stops by itself (seconds and
 # counts are bounded) and targets 127.0.0.1 only.
 #
 #   Tools/HostileTraffic/run-attacks.sh [attack...]     (default: all)
@@ -15,7 +17,7 @@ cmake --build "$build" --target QLXServer QLXNetClient QLXAttack >/dev/null
 bin="$build/bin"
 seconds="${ATTACK_SECONDS:-10}"
 attacks=("$@")
-[ ${#attacks[@]} -eq 0 ] && attacks=(empty-slow empty garbage oversized halfopen idle bigpacket logins logins-same forgedname churn)
+[ ${#attacks[@]} -eq 0 ] && attacks=(empty-slow empty garbage oversized halfopen idle idle-same bigpacket logins logins-same forgedname churn)
 
 work=$(mktemp -d)
 trap 'if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi' EXIT
@@ -61,7 +63,8 @@ for attack in "${attacks[@]}"; do
 	garbage) args=(garbage -rate=20000) ;;
 	oversized) args=(oversized -rate=2000) ;;
 	halfopen) args=(halfopen -rate=1000 -count=2000) ;;
-	idle) args=(idle -count=64) ;;
+	idle) args=(idle -count=64 -from=127.0.0.2) ;;   # per-address bounds: see the -same runs
+	idle-same) args=(idle -count=64) ;;
 	bigpacket) args=(bigpacket -count=16) ;;
 	logins) args=(logins -rate=480 -from=127.0.0.2) ;;  # the limit is per address: the attacker's own is blocked
 	logins-same) args=(logins -rate=480) ;;             # from the address the players use: they are blocked too

@@ -213,6 +213,18 @@ struct FENetTransport::FImpl
 		}
 	}
 
+	// Server: full when the admitted fill MaxPeers, or with the connections not
+	// admitted yet (one address's worth of room) everything.
+	bool IsFull() const
+	{
+		int32 Admitted = 0;
+		for (const auto& Pair : Peers)
+		{
+			Admitted += Pair.Value.bAdmitted ? 1 : 0;
+		}
+		return Admitted >= Settings.MaxPeers || Peers.Num() >= Settings.MaxPeers + Settings.MaxPendingPerAddress;
+	}
+
 	int32 CountPending(const ENetAddress& Address)
 	{
 		int32 Count = 0;
@@ -489,7 +501,7 @@ struct FENetTransport::FImpl
 				}
 				else
 				{
-					if (bListening && Peers.Num() >= Settings.MaxPeers)
+					if (bListening && IsFull())
 					{
 						FullLog.Note(Counters.RefusedFull, AddressText(Event.peer->address, true));
 						SetPeerId(Event.peer, RefusingId);
@@ -654,9 +666,19 @@ bool FENetTransport::Listen(int32 Port, FString& OutError)
 	Impl->Host->maximumPacketSize = static_cast<size_t>(Impl->Settings.MaxPacketSize);
 	Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) * 4;
 	Impl->Host->intercept = &FImpl::InterceptHook;
-	if (Impl->Settings.ReceiveBufferBytes > 0)
+	if (const int Wanted = Impl->Settings.ReceiveBufferBytes; Wanted > 0)
 	{
-		enet_socket_set_option(Impl->Host->socket, ENET_SOCKOPT_RCVBUF, Impl->Settings.ReceiveBufferBytes);
+		// Past net.core.rmem_max only with CAP_NET_ADMIN; the kernel reports twice what it keeps for data.
+		if (setsockopt(Impl->Host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &Wanted, sizeof(Wanted)) != 0)
+		{
+			setsockopt(Impl->Host->socket, SOL_SOCKET, SO_RCVBUF, &Wanted, sizeof(Wanted));
+		}
+		int Got = 0;
+		socklen_t GotLength = sizeof(Got);
+		if (getsockopt(Impl->Host->socket, SOL_SOCKET, SO_RCVBUF, &Got, &GotLength) == 0 && Got / 2 < Wanted)
+		{
+			UE_LOG(LogNet, Warning, TEXT("The UDP receive buffer holds %d bytes, not the %d asked for: raise net.core.rmem_max"), Got / 2, Wanted);
+		}
 	}
 	Impl->HandshakeSince.assign(Slots, FClock::time_point::min());
 	Impl->HandshakeConnectId.assign(Slots, 0);

@@ -8,7 +8,9 @@
 // How an FENetTransport guards itself. Sizes are bytes, times seconds.
 struct FENetTransportSettings
 {
-	// Server: peers connected at once. Connections past it are refused with "Server full.".
+	// Server: peers connected at once. Connections past it are refused with
+	// "Server full."; with admission, past it admitted, or past it and
+	// MaxPendingPerAddress with those not admitted yet.
 	int32 MaxPeers = 256;
 	// Server: extra ENet slots, used only to refuse connections past MaxPeers
 	// with a reason instead of silence. The host also has MaxPendingPerAddress
