@@ -1,18 +1,22 @@
 // Feeds arbitrary bytes to the network protocol at two levels. The decoder:
-// the packet split and, for each message, the typed readers of its type. The
-// drivers: a dedicated server and one joined client over the in-process
-// network; the bytes arrive at the server as a packet from the client (hello,
-// join, remote calls with parameters of several kinds) and at the client as a
-// packet from the server (opens, updates, closes, calls). Nothing may crash
-// or hang. A connection that the bytes closed is replaced before the next
-// input; the whole session is made anew now and then so that what a server
-// keeps of its departed clients stays bounded.
+// the packet header, the split into messages and, for each message, the typed
+// readers of its type. The drivers: a dedicated server with one joined client,
+// built once. Bytes for the server arrive as a packet from that client, on a
+// fresh stand-in connection that its controller names for the input (hello,
+// join, remote calls with parameters of several kinds), then the server's
+// replication pass runs; bytes for the client arrive at a fresh client driver
+// that was first handed what the server sends a joining client (welcome,
+// opens), so opens, updates, closes and calls find their ids. Nothing may
+// crash or hang. Nothing carries over from one input to the next: the
+// stand-in closes, the client driver and what it spawned go, the test actor
+// takes its starting values again; what an input made waits for the next
+// garbage collection.
 //
 // The first byte picks where the rest goes: bit 0 to the server, bit 1 to
 // the client; the decoder always sees it.
 //
-// Ids of the client's controller and pawn change with each client: inputs name
-// them by stand-ins (0xFFFFFF01, 0xFFFFFF02) that are replaced before delivery.
+// Inputs name the ids of the client's controller and pawn by stand-ins
+// (0xFFFFFF01, 0xFFFFFF02) that are replaced before delivery.
 //
 // With NET_PACKET_FUZZ_SEEDS=<dir> set, the target writes its seed packets
 // (captured from the drivers) into <dir> and a dictionary for -dict (class
@@ -286,7 +290,7 @@ namespace
 		bool Send(FNetPeerId Peer, ENetChannelKind Channel, const uint8* Data, int32 Num) override
 		{
 			if (Tap) Tap->Add(TArray<uint8>(Data, Num));
-			return Inner->Send(Peer, Channel, Data, Num);
+			return bDrop || Inner->Send(Peer, Channel, Data, Num);
 		}
 		void Flush() override { Inner->Flush(); }
 		void Poll(TArray<FNetTransportEvent>& OutEvents) override { Inner->Poll(OutEvents); }
@@ -295,9 +299,29 @@ namespace
 		int32 GetLocalPort() const override { return Inner->GetLocalPort(); }
 
 		TArray<TArray<uint8>>* Tap = nullptr;
+		// Sends are taken and dropped.
+		bool bDrop = false;
 
 	private:
 		std::unique_ptr<INetTransport> Inner;
+	};
+
+	// The transport of a client driver that only receives what the target hands it.
+	class FNullTransport : public INetTransport
+	{
+	public:
+		bool Listen(int32, FString& OutError) override
+		{
+			OutError = TEXT("no listening");
+			return false;
+		}
+		FNetPeerId Connect(const FString&, FString&) override { return 1; }
+		bool Send(FNetPeerId, ENetChannelKind, const uint8*, int32) override { return true; }
+		void Flush() override {}
+		void Poll(TArray<FNetTransportEvent>&) override {}
+		void Disconnect(FNetPeerId) override {}
+		FString GetRemoteAddress(FNetPeerId, bool) const override { return FString(TEXT("127.0.0.1")); }
+		int32 GetLocalPort() const override { return 0; }
 	};
 
 	// A world with its context and game instance, as the engine runs one.
@@ -336,6 +360,9 @@ namespace
 		std::unique_ptr<FClient> Client;
 		int32 Port = 0;
 		int32 Rebuilds = 0;
+		TArray<TArray<uint8>> JoinStream;
+		std::unique_ptr<FPlayWorld> ClientSide;
+		TSet<AActor*> ClientSideActors;
 
 		FSession()
 		{
@@ -349,14 +376,72 @@ namespace
 			Port = ServerDriver->GetTransport()->GetLocalPort();
 			Actor = Server->GetWorld()->SpawnActor<ANetFuzzActor>(ANetFuzzActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
 			Require(Actor != nullptr);
+			ResetActor();
+			// What the server sends a joining client, replayed into each client-bound input's fresh driver.
+			ServerTransport->Tap = &JoinStream;
+			NewClient();
+			ServerTransport->Tap = nullptr;
+			ClientSide = MakeFuzzWorld(NM_Client, nullptr);
+			for (AActor* Present : ClientSide->GetWorld()->PersistentLevel->Actors) ClientSideActors.Add(Present);
+		}
+
+		// The test actor's values as every input starts.
+		void ResetActor()
+		{
+			Actor->Health = 100;
+			Actor->Secret = 0;
 			Actor->Label = TEXT("fuzz");
+			Actor->Spot = FVector::ZeroVector;
+			Actor->Target = nullptr;
+			Actor->Stats = FNetFuzzStats();
 			Actor->Stats.Marks = {1, 2, 3};
 			Actor->Path = {FVector(1.0, 2.0, 3.0)};
-			NewClient();
+			Actor->Calls = 0;
+			Actor->Notifies = 0;
+		}
+
+		// The bytes as a packet from the joined client, on a fresh connection that stands in for its own
+		// (the controller names it for the input): a close ends only the stand-in.
+		void ToServer(const TArray<uint8>& Bytes)
+		{
+			APlayerController* PC = Client->OnServer->PlayerController;
+			UNetConnection* StandIn = ServerDriver->CreateDetachedConnection();
+			StandIn->State = USOCK_Open;
+			StandIn->bAdmitted = true;
+			StandIn->bJoined = true;
+			UNetConnection* Own = PC->NetConnection;
+			PC->NetConnection = StandIn;
+			ServerDriver->ReceivePacket(StandIn, ENetChannelKind::Reliable, Bytes);
+			PC->NetConnection = Own;
+			// The pass replicates what the input changed; its packets go nowhere.
+			ServerTransport->bDrop = true;
+			ServerDriver->TickFlush(FrameSeconds);
+			ServerTransport->bDrop = false;
+			if (StandIn->State != USOCK_Closed) ServerDriver->CloseConnection(StandIn, FString(TEXT("input done")), false);
+			ResetActor();
+		}
+
+		// The bytes as a packet from the server, to a fresh client driver that was just told what a
+		// joining client is told; what it made goes with it.
+		void ToClient(const TArray<uint8>& Bytes)
+		{
+			UWorld* World = ClientSide->GetWorld();
+			UNetDriver* Driver = NewObject<UNetDriver>(World);
+			Driver->NetDriverName = FName(TEXT("FuzzClientNetDriver"));
+			FString Error;
+			Require(Driver->InitConnect(World, std::make_unique<FNullTransport>(), TEXT("127.0.0.1:7777"), TEXT("?Name=Fuzz"), FUniqueNetIdRepl(), Error));
+			UNetConnection* ToServerConnection = Driver->ServerConnection;
+			for (const TArray<uint8>& Packet : JoinStream) Driver->ReceivePacket(ToServerConnection, ENetChannelKind::Reliable, Packet);
+			Driver->ReceivePacket(ToServerConnection, ENetChannelKind::Reliable, Bytes);
+			Driver->TickFlush(FrameSeconds);
+			Driver->Shutdown();
+			for (AActor* Made : TArray<AActor*>(World->PersistentLevel->Actors))
+				if (Made && !ClientSideActors.Contains(Made)) World->DestroyActor(Made, true);
 		}
 
 		~FSession()
 		{
+			ClientSide.reset();
 			DropClient();
 			ServerDriver->Shutdown();
 			Server.reset();
@@ -409,16 +494,6 @@ namespace
 			const uint32 Id = ServerDriver->GetNetGUID(Actor);
 			return Id ? Cast<ANetFuzzActor>(Client->Driver->GetObjectFromNetGUID(Id)) : nullptr;
 		}
-
-		void Deliver(const uint8* Data, int32 Num, bool bToServer, bool bToClient)
-		{
-			if (bToServer && Client->Driver->ServerConnection)
-				Client->Transport->Send(Client->Driver->ServerConnection->Peer, ENetChannelKind::Reliable, Data, Num);
-			if (bToClient && Client->OnServer && Client->OnServer->State != USOCK_Closed)
-				ServerTransport->Send(Client->OnServer->Peer, ENetChannelKind::Reliable, Data, Num);
-			Tick();
-			Tick();
-		}
 	};
 
 	// Stand-ins for the ids of the current client's controller and pawn.
@@ -448,12 +523,8 @@ namespace
 	FSession* Session = nullptr;
 	int32 Iterations = 0;
 
-	// Client rebuilds after which the server is made anew.
-	constexpr int32 RebuildsPerSession = 1000;
-	// Inputs between garbage collections.
-	constexpr int32 InputsPerCollect = 64;
-	// Actors a client may gather from valid opens before it is replaced.
-	constexpr int32 MaxClientActors = 64;
+	// Inputs between garbage collections (what an input made waits for the next one).
+	constexpr int32 InputsPerCollect = 256;
 
 	void NewSession()
 	{
@@ -664,11 +735,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	{
 		FSession& S = *Session;
 		const TArray<uint8> Bytes = WithCurrentIds(S, Packet, Num);
-		S.Deliver(Bytes.GetData(), Bytes.Num(), bToServer, bToClient);
+		if (bToServer) S.ToServer(Bytes);
+		if (bToClient) S.ToClient(Bytes);
 		// The server goes on with its other work whatever a client sent.
 		Require(S.ServerDriver->GetTransport() != nullptr && S.ServerDriver->GetWorld() == S.Server->GetWorld());
-		if (!S.Client->IsAlive() || S.Client->World->GetWorld()->PersistentLevel->Actors.Num() > MaxClientActors) S.NewClient();
-		if (S.Rebuilds >= RebuildsPerSession) NewSession();
+		Require(S.Client->OnServer->State == USOCK_Open && S.Client->OnServer->PlayerController != nullptr);
 	}
 	if (++Iterations % InputsPerCollect == 0) CollectGarbage();
 	return 0;

@@ -1,19 +1,23 @@
-// The server's replication pass against a plain memcmp of the same property blocks.
+// The server's replication pass against plain memory work in the same run.
 //
-// A dedicated server with 64 joined clients over the in-process network (with
-// each player's controller, player state and pawn) and 500 replicated actors
-// of ten int32/float properties each (COND_None). Each frame changes all ten
-// properties of 25 actors (5%, a window that moves through the actors), then
-// times the server's send step, TickFlush, where the diff, the writing and the
-// sends happen. Outside the timed region the network delivers and the clients
-// apply what arrived and answer, so queues stay flat and the clients stay in
-// step with the server.
+// A dedicated server with N joined clients over the in-process network (with
+// each player's controller, player state and pawn) and M replicated actors of
+// ten int32/float properties each (COND_None). Each frame changes all ten
+// properties of a share of the actors (a window that moves through them),
+// then times the server's send step, TickFlush, where the diff, the writing
+// and the sends happen. Outside the timed region the network delivers and the
+// clients apply what arrived and answer (with their acknowledgements), so
+// queues stay flat and the clients stay in step with the server.
 //
-// The reference, timed in the same frame: each of the 500 actors' ten values
-// compared with memcmp against a shadow copy, copied where they differ.
+// Rows: clients x actors x percent changing x percent of unreliable packets
+// lost. References timed in the same frame: every actor's ten values compared
+// with memcmp against a shadow copy (copied where they differ), and a memcpy
+// of as many bytes as the server sent that frame.
 //
-// Counters: frame_us (the replication pass), bytes_per_frame (what the server
-// connections sent), memcmp_us and pass_per_memcmp (the pass over the reference).
+// Counters: frame_us (the pass), bytes_per_frame (what the server connections
+// sent), memcmp_us, memcpy_us (of the bytes sent), pass_per_memcpy, and
+// allocs_per_frame (heap allocations by the pass, the transport's own queue
+// not counted).
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -31,6 +35,9 @@
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -94,22 +101,94 @@ IMPLEMENT_QLX_CLASS(ANetBenchActor, TEXT("/Script/NetBench"), CLASS_None, nullpt
 	Builder.Property(QLX_MEMBER(F4)).Replicated();
 }
 
+// Counts heap allocations made while Counting is on (all of them go through malloc here).
 namespace
 {
-	constexpr int32 NumClients = 64;
-	constexpr int32 NumActors = 500;
-	constexpr int32 ChangedPerFrame = NumActors / 20;
+	std::atomic<bool> Counting{false};
+	std::atomic<int64> Allocations{0};
+}
+extern "C"
+{
+	void* __libc_malloc(size_t);
+	void* __libc_calloc(size_t, size_t);
+	void* __libc_realloc(void*, size_t);
+	void* __libc_memalign(size_t, size_t);
+	void* malloc(size_t Size)
+	{
+		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+		return __libc_malloc(Size);
+	}
+	void* calloc(size_t Num, size_t Size)
+	{
+		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+		return __libc_calloc(Num, Size);
+	}
+	void* realloc(void* Ptr, size_t Size)
+	{
+		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+		return __libc_realloc(Ptr, Size);
+	}
+	void* aligned_alloc(size_t Align, size_t Size)
+	{
+		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+		return __libc_memalign(Align, Size);
+	}
+	int posix_memalign(void** Out, size_t Align, size_t Size)
+	{
+		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+		*Out = __libc_memalign(Align, Size);
+		return *Out ? 0 : 12;
+	}
+}
+
+namespace
+{
 	constexpr float FrameSeconds = 1.f / 60.f;
 
+	struct FRow
+	{
+		int32 Clients = 64;
+		int32 Actors = 500;
+		int32 ChangePercent = 5;
+		int32 LossPercent = 0;
+		// Rows of the same clients and actors share a fixture.
+		bool SameWorlds(const FRow& Other) const { return Clients == Other.Clients && Actors == Other.Actors; }
+		int32 Changed() const { return Actors * ChangePercent / 100; }
+	};
+
 	// A world with its context and game instance, as the engine runs one.
-	std::unique_ptr<FPlayWorld> MakeBenchWorld(ENetMode NetMode, UClass* GameModeClass)
+	std::unique_ptr<FPlayWorld> MakeBenchWorld(ENetMode NetMode, UClass* GameModeClass, int32 MaxPlayers)
 	{
 		FPlayWorld::FOptions Options;
 		Options.NetMode = NetMode;
 		Options.GameModeClass = GameModeClass;
-		Options.URL = FString::Printf(TEXT("BenchMap?MaxPlayers=%d"), NumClients);
+		Options.URL = FString::Printf(TEXT("BenchMap?MaxPlayers=%d"), MaxPlayers);
 		return std::make_unique<FPlayWorld>(Options);
 	}
+
+	// The server's transport, with allocation counting paused while the in-process network queues a packet.
+	class FUncountedSendTransport : public INetTransport
+	{
+	public:
+		explicit FUncountedSendTransport(std::unique_ptr<INetTransport> InInner) : Inner(MoveTemp(InInner)) {}
+		bool Listen(int32 Port, FString& OutError) override { return Inner->Listen(Port, OutError); }
+		FNetPeerId Connect(const FString& Address, FString& OutError) override { return Inner->Connect(Address, OutError); }
+		bool Send(FNetPeerId Peer, ENetChannelKind Channel, const uint8* Data, int32 Num) override
+		{
+			const bool bWas = Counting.exchange(false);
+			const bool bSent = Inner->Send(Peer, Channel, Data, Num);
+			Counting.store(bWas);
+			return bSent;
+		}
+		void Flush() override { Inner->Flush(); }
+		void Poll(TArray<FNetTransportEvent>& OutEvents) override { Inner->Poll(OutEvents); }
+		void Disconnect(FNetPeerId Peer) override { Inner->Disconnect(Peer); }
+		FString GetRemoteAddress(FNetPeerId Peer, bool bAppendPort) const override { return Inner->GetRemoteAddress(Peer, bAppendPort); }
+		int32 GetLocalPort() const override { return Inner->GetLocalPort(); }
+
+	private:
+		std::unique_ptr<INetTransport> Inner;
+	};
 
 	struct FClient
 	{
@@ -120,6 +199,7 @@ namespace
 
 	struct FFixture
 	{
+		FRow Row;
 		std::unique_ptr<FInProcessNetwork> Net;
 		std::unique_ptr<FPlayWorld> Server;
 		UNetDriver* ServerDriver = nullptr;
@@ -127,17 +207,17 @@ namespace
 		std::vector<ANetBenchActor*> Actors;
 		FString Error;
 
-		FFixture()
+		explicit FFixture(const FRow& InRow) : Row(InRow)
 		{
 			Net = std::make_unique<FInProcessNetwork>();
-			Server = MakeBenchWorld(NM_DedicatedServer, AGameModeBase::StaticClass());
+			Server = MakeBenchWorld(NM_DedicatedServer, AGameModeBase::StaticClass(), Row.Clients);
 			ServerDriver = NewObject<UNetDriver>(Server->GetWorld());
-			if (!ServerDriver->InitListen(Server->GetWorld(), Net->CreateServerTransport(), 0, Error)) return;
+			if (!ServerDriver->InitListen(Server->GetWorld(), std::make_unique<FUncountedSendTransport>(Net->CreateServerTransport()), 0, Error)) return;
 			const FString Address = FString::Printf(TEXT("127.0.0.1:%d"), ServerDriver->GetTransport()->GetLocalPort());
-			for (int32 i = 0; i < NumClients; ++i)
+			for (int32 i = 0; i < Row.Clients; ++i)
 			{
 				auto Client = std::make_unique<FClient>();
-				Client->World = MakeBenchWorld(NM_Client, nullptr);
+				Client->World = MakeBenchWorld(NM_Client, nullptr, Row.Clients);
 				Client->Driver = NewObject<UNetDriver>(Client->World->GetWorld());
 				FClient* Raw = Client.get();
 				Client->Driver->OnJoined.AddLambda([Raw](UNetDriver*) { Raw->bJoined = true; });
@@ -146,20 +226,30 @@ namespace
 					return;
 				Clients.push_back(MoveTemp(Client));
 			}
-			for (int32 Frame = 0; Frame < 300 && !AllJoined(); ++Frame) EngineFrame();
+			for (int32 Frame = 0; Frame < 600 && !AllJoined(); ++Frame) EngineFrame();
 			if (!AllJoined())
 			{
 				Error = TEXT("the clients did not join");
 				return;
 			}
-			for (int32 i = 0; i < NumActors; ++i)
+			for (int32 i = 0; i < Row.Actors; ++i)
 			{
 				ANetBenchActor* Actor = Server->GetWorld()->SpawnActor<ANetBenchActor>(ANetBenchActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
 				Actor->Change(-1 - i);
 				Actors.push_back(Actor);
 			}
-			for (int32 Frame = 0; Frame < 300 && !ClientsHaveActors(); ++Frame) EngineFrame();
+			for (int32 Frame = 0; Frame < 600 && !ClientsHaveActors(); ++Frame) EngineFrame();
 			if (!ClientsHaveActors()) Error = TEXT("the actors did not reach the clients");
+			// Opens acknowledged: updates travel unreliably from here.
+			for (int32 Frame = 0; Frame < 10; ++Frame) EngineFrame();
+		}
+
+		void SetLoss(int32 LossPercent)
+		{
+			FInProcessNetwork::FSettings Settings;
+			Settings.UnreliableLoss = float(LossPercent) / 100.f;
+			Settings.Seed = 5;
+			Net->SetSettings(Settings);
 		}
 
 		~FFixture()
@@ -186,7 +276,7 @@ namespace
 		{
 			for (const auto& Client : Clients)
 				if (!Client->bJoined) return false;
-			return int32(ServerDriver->ClientConnections.Num()) == NumClients;
+			return int32(ServerDriver->ClientConnections.Num()) == Row.Clients;
 		}
 
 		ANetBenchActor* ClientCopy(const FClient& Client, const ANetBenchActor* Actor) const
@@ -221,16 +311,25 @@ namespace
 				Client->Driver->TickDispatch(FrameSeconds);
 				Client->Driver->TickFlush(FrameSeconds);
 			}
+			Net->Tick(0.0);
 			ServerDriver->TickDispatch(FrameSeconds);
 		}
 	};
 
+	// One fixture at a time, kept while consecutive rows share it.
 	FFixture* Fixture = nullptr;
 
-	FFixture* GetFixture(benchmark::State& State)
+	FFixture* GetFixture(benchmark::State& State, const FRow& Row)
 	{
-		if (!Fixture) Fixture = new FFixture();
+		if (Fixture && !Fixture->Row.SameWorlds(Row))
+		{
+			delete Fixture;
+			Fixture = nullptr;
+		}
+		if (!Fixture) Fixture = new FFixture(Row);
+		Fixture->Row = Row;
 		if (!Fixture->Error.IsEmpty()) State.SkipWithError(Fixture->Error.ToUtf8().c_str());
+		if (Fixture->Error.IsEmpty()) Fixture->SetLoss(Row.LossPercent);
 		return Fixture->Error.IsEmpty() ? Fixture : nullptr;
 	}
 
@@ -253,69 +352,14 @@ namespace
 		return Changed;
 	}
 
-	void BM_ServerReplicationPass(benchmark::State& State)
-	{
-		FFixture* F = GetFixture(State);
-		if (!F) return;
-		std::vector<uint8> Shadows(F->Actors.size() * ANetBenchActor::BlockSize);
-		MemcmpPass(F->Actors, Shadows);
-		// One frame so that nothing from before is pending.
-		F->ServerDriver->TickFlush(FrameSeconds);
-		F->Drain();
-
-		static int32 Frame = 0;
-		double PassSeconds = 0.0;
-		double MemcmpSeconds = 0.0;
-		int64 Bytes = 0;
-		int64 Frames = 0;
-		for (auto _ : State)
-		{
-			++Frame;
-			const int32 First = (Frame * ChangedPerFrame) % NumActors;
-			for (int32 i = 0; i < ChangedPerFrame; ++i) F->Actors[(First + i) % NumActors]->Change(Frame);
-
-			const auto RefStart = FClock::now();
-			const int32 Changed = MemcmpPass(F->Actors, Shadows);
-			const auto RefEnd = FClock::now();
-			benchmark::DoNotOptimize(Changed);
-
-			const int64 BytesBefore = F->BytesSent();
-			const auto Start = FClock::now();
-			F->ServerDriver->TickFlush(FrameSeconds);
-			const auto End = FClock::now();
-			Bytes += F->BytesSent() - BytesBefore;
-
-			State.SetIterationTime(Seconds(Start, End));
-			PassSeconds += Seconds(Start, End);
-			MemcmpSeconds += Seconds(RefStart, RefEnd);
-			++Frames;
-			F->Drain();
-		}
-		if (Frames == 0) return;
-		// The last frame's values reached every client.
-		for (const auto& Client : F->Clients)
-			for (int32 i = 0; i < ChangedPerFrame; ++i)
-			{
-				const ANetBenchActor* Actor = F->Actors[((Frame * ChangedPerFrame) % NumActors + i) % NumActors];
-				const ANetBenchActor* Copy = F->ClientCopy(*Client, Actor);
-				if (!Copy || std::memcmp(Copy->Block(), Actor->Block(), ANetBenchActor::BlockSize) != 0)
-				{
-					State.SkipWithError("a client's copy differs from the server's actor");
-					return;
-				}
-			}
-		State.counters["frame_us"] = benchmark::Counter(PassSeconds * 1e6 / double(Frames));
-		State.counters["bytes_per_frame"] = benchmark::Counter(double(Bytes) / double(Frames));
-		State.counters["memcmp_us"] = benchmark::Counter(MemcmpSeconds * 1e6 / double(Frames));
-		State.counters["pass_per_memcmp"] = benchmark::Counter(MemcmpSeconds > 0.0 ? PassSeconds / MemcmpSeconds : 0.0);
-	}
-	BENCHMARK(BM_ServerReplicationPass)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-	// The reference alone, on the same actors and the same changes.
+	// The memcmp reference alone, on 500 actors and the same changes.
 	void BM_MemcmpReference(benchmark::State& State)
 	{
-		FFixture* F = GetFixture(State);
+		FRow Row;
+		FFixture* F = GetFixture(State, Row);
 		if (!F) return;
+		const int32 NumActors = Row.Actors;
+		const int32 ChangedPerFrame = Row.Changed();
 		std::vector<uint8> Shadows(F->Actors.size() * ANetBenchActor::BlockSize);
 		MemcmpPass(F->Actors, Shadows);
 		int32 Frame = 1 << 20;
@@ -330,6 +374,115 @@ namespace
 		}
 	}
 	BENCHMARK(BM_MemcmpReference)->Unit(benchmark::kMicrosecond);
+
+	void BM_ServerReplicationPass(benchmark::State& State)
+	{
+		FRow Row;
+		Row.Clients = int32(State.range(0));
+		Row.Actors = int32(State.range(1));
+		Row.ChangePercent = int32(State.range(2));
+		Row.LossPercent = int32(State.range(3));
+		FFixture* F = GetFixture(State, Row);
+		if (!F) return;
+		const int32 NumActors = Row.Actors;
+		const int32 ChangedPerFrame = Row.Changed();
+		std::vector<uint8> Shadows(F->Actors.size() * ANetBenchActor::BlockSize);
+		MemcmpPass(F->Actors, Shadows);
+		// One frame so that nothing from before is pending.
+		F->ServerDriver->TickFlush(FrameSeconds);
+		F->Drain();
+
+		static int32 Frame = 0;
+		std::vector<uint8> CopyFrom(1 << 20, 1);
+		std::vector<uint8> CopyTo(1 << 20);
+		double PassSeconds = 0.0;
+		double MemcmpSeconds = 0.0;
+		double MemcpySeconds = 0.0;
+		int64 Bytes = 0;
+		int64 Frames = 0;
+		int64 Allocs = 0;
+		for (auto _ : State)
+		{
+			++Frame;
+			const int32 First = NumActors > 0 ? (Frame * ChangedPerFrame) % NumActors : 0;
+			for (int32 i = 0; i < ChangedPerFrame; ++i) F->Actors[(First + i) % NumActors]->Change(Frame);
+
+			const auto RefStart = FClock::now();
+			const int32 Changed = MemcmpPass(F->Actors, Shadows);
+			const auto RefEnd = FClock::now();
+			benchmark::DoNotOptimize(Changed);
+
+			const int64 BytesBefore = F->BytesSent();
+			const int64 AllocsBefore = Allocations.load();
+			Counting.store(true);
+			const auto Start = FClock::now();
+			F->ServerDriver->TickFlush(FrameSeconds);
+			const auto End = FClock::now();
+			Counting.store(false);
+			Allocs += Allocations.load() - AllocsBefore;
+			const int64 Sent = F->BytesSent() - BytesBefore;
+			Bytes += Sent;
+
+			// The same number of bytes, copied once.
+			if (size_t(Sent) > CopyFrom.size())
+			{
+				CopyFrom.resize(size_t(Sent), 1);
+				CopyTo.resize(size_t(Sent));
+			}
+			const auto CopyStart = FClock::now();
+			std::memcpy(CopyTo.data(), CopyFrom.data(), size_t(Sent));
+			benchmark::ClobberMemory();
+			const auto CopyEnd = FClock::now();
+
+			State.SetIterationTime(Seconds(Start, End));
+			PassSeconds += Seconds(Start, End);
+			MemcmpSeconds += Seconds(RefStart, RefEnd);
+			MemcpySeconds += Seconds(CopyStart, CopyEnd);
+			++Frames;
+			F->Drain();
+		}
+		if (Frames == 0) return;
+		// Without loss, the last frame's values reached every client; with it, after a few quiet frames.
+		for (int32 i = 0; Row.LossPercent > 0 && i < 120; ++i)
+		{
+			F->ServerDriver->TickFlush(FrameSeconds);
+			F->Drain();
+		}
+		for (const auto& Client : F->Clients)
+			for (int32 i = 0; i < ChangedPerFrame; ++i)
+			{
+				const ANetBenchActor* Actor = F->Actors[((Frame * ChangedPerFrame) % NumActors + i) % NumActors];
+				const ANetBenchActor* Copy = F->ClientCopy(*Client, Actor);
+				if (!Copy || std::memcmp(Copy->Block(), Actor->Block(), ANetBenchActor::BlockSize) != 0)
+				{
+					State.SkipWithError("a client's copy differs from the server's actor");
+					return;
+				}
+			}
+		State.counters["frame_us"] = benchmark::Counter(PassSeconds * 1e6 / double(Frames));
+		State.counters["bytes_per_frame"] = benchmark::Counter(double(Bytes) / double(Frames));
+		State.counters["memcmp_us"] = benchmark::Counter(MemcmpSeconds * 1e6 / double(Frames));
+		State.counters["memcpy_us"] = benchmark::Counter(MemcpySeconds * 1e6 / double(Frames));
+		State.counters["pass_per_memcpy"] = benchmark::Counter(MemcpySeconds > 0.0 ? PassSeconds / MemcpySeconds : 0.0);
+		State.counters["allocs_per_frame"] = benchmark::Counter(double(Allocs) / double(Frames));
+	}
+	// Clients, actors, percent changing each frame, percent of unreliable packets lost.
+	BENCHMARK(BM_ServerReplicationPass)
+		->ArgNames({"clients", "actors", "changing", "loss"})
+		->Args({16, 500, 5, 0})
+		->Args({16, 500, 0, 0})
+		->Args({64, 500, 5, 0})
+		->Args({64, 500, 0, 0})
+		->Args({64, 500, 5, 5})
+		->Args({64, 8000, 5, 0})
+		->Args({64, 8000, 0, 0})
+		->Args({256, 500, 5, 0})
+		->Args({256, 500, 0, 0})
+		->UseManualTime()
+		->Unit(benchmark::kMicrosecond)
+		->MinTime(1.0);
+
+
 }
 
 int main(int argc, char** argv)
@@ -343,8 +496,8 @@ int main(int argc, char** argv)
 	GEngine->AddToRoot();
 	GEngine->Init();
 	benchmark::RunSpecifiedBenchmarks();
-	delete Fixture;
-	Fixture = nullptr;
 	benchmark::Shutdown();
-	return 0;
+	// The last fixture is left to the process's end: collecting hundreds of client worlds takes long.
+	std::fflush(nullptr);
+	std::_Exit(0);
 }

@@ -168,7 +168,10 @@ public:
 		check(Count >= 0);
 		if (Count == 0) return;
 		Reserve(ArrayNum + Count);
-		for (int32 i = 0; i < Count; ++i) new (Data + ArrayNum + i) T(Ptr[i]);
+		if constexpr (std::is_trivially_copyable_v<T>)
+			std::memcpy(static_cast<void*>(Data + ArrayNum), Ptr, sizeof(T) * size_t(Count));
+		else
+			for (int32 i = 0; i < Count; ++i) new (Data + ArrayNum + i) T(Ptr[i]);
 		ArrayNum += Count;
 	}
 	void Append(const TArray& Other)

@@ -135,7 +135,15 @@ void UNetDriver::FImpl::ReceivePacket(UNetConnection* Connection, ENetChannelKin
 	Connection->TotalBytesReceived += Data.Num();
 	FString Error;
 	FPacketHeader Header;
-	TArray<FMessageView> Messages;
+	// The views are reused from packet to packet (a packet handled within another one gets its own).
+	TArray<FMessageView> Nested;
+	TArray<FMessageView>& Messages = ReceiveDepth == 0 ? MessageScratch : Nested;
+	++ReceiveDepth;
+	struct FLeave
+	{
+		int32& Depth;
+		~FLeave() { --Depth; }
+	} Leave{ReceiveDepth};
 	UNetConnection::FRepState& State = *Connection->RepState;
 	if (Data.Num() > Driver.MaxPacketSize)
 		Error = FString::Printf(TEXT("oversized packet of %d bytes"), Data.Num());
@@ -175,24 +183,25 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 	for (int32 Kind = 0; Kind < 2; ++Kind)
 	{
 		TArray<uint8>& Messages = Connection->SendBuffer[Kind];
-		if (Messages.Num() == 0 || !bOpen)
+		if (Messages.Num() <= PacketHeaderSize || !bOpen)
 		{
 			Messages.Reset();
 			continue;
 		}
 		const bool bReliable = Kind == int32(ENetChannelKind::Reliable);
-		// Cut at message boundaries into packets of about PacketBudget bytes.
+		// Cut at message boundaries into packets of about PacketBudget bytes. Each packet's header
+		// goes into the bytes just before its messages: the buffer's reserved head for the first,
+		// the end of the packet already sent (the transport copied it) for the others.
 		auto SendRange = [&](int32 Begin, int32 End) {
 			const FPacketHeader Header = State.Sequence.Next(bReliable);
-			PacketScratch.Reset();
-			PacketScratch.AddUninitialized(PacketHeaderSize + (End - Begin));
-			WritePacketHeader(PacketScratch.GetData(), Header);
-			std::memcpy(PacketScratch.GetData() + PacketHeaderSize, Messages.GetData() + Begin, size_t(End - Begin));
+			uint8* At = Messages.GetData() + Begin - PacketHeaderSize;
+			WritePacketHeader(At, Header);
 			if (!bReliable && Driver.bIsServer) Writer.OnUnreliablePacketSent(Connection, Header.Seq, Begin, End);
-			Transport->Send(Connection->Peer, ENetChannelKind(Kind), PacketScratch.GetData(), PacketScratch.Num());
+			Transport->Send(Connection->Peer, ENetChannelKind(Kind), At, PacketHeaderSize + (End - Begin));
+			Connection->TotalBytesSent += PacketHeaderSize + (End - Begin);
 		};
-		int32 PacketStart = 0;
-		int32 Pos = 0;
+		int32 PacketStart = PacketHeaderSize;
+		int32 Pos = PacketHeaderSize;
 		while (Pos + 5 <= Messages.Num())
 		{
 			uint32 Length = 0;
@@ -206,7 +215,6 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 			Pos = End;
 		}
 		if (Pos > PacketStart) SendRange(PacketStart, Pos);
-		Connection->TotalBytesSent += Messages.Num();
 		Connection->LastSendTime = Driver.ElapsedTime;
 		Messages.Reset();
 		bSentAny = true;
@@ -275,21 +283,6 @@ bool UNetDriver::CanBind(const UWorld* InWorld, const INetTransport* InTransport
 	else
 		return true;
 	return false;
-}
-
-TArray<UNetConnection*> UNetDriver::GetOpenConnections() const
-{
-	if (bIsServer) return ClientConnections;
-	TArray<UNetConnection*> Open;
-	if (ServerConnection && ServerConnection->State != USOCK_Closed) Open.Add(ServerConnection);
-	return Open;
-}
-
-bool UNetDriver::SendRemoteCallOfWorld(UObject* Object, UFunction* Function, void* Parms)
-{
-	UWorld* InWorld = Object ? Object->GetWorld() : nullptr;
-	IWorldNetDriver* Driver = InWorld ? InWorld->GetNetDrivers().GetGameDriver() : nullptr;
-	return Driver && Driver->SendRemoteCall(Object, Function, Parms);
 }
 
 bool UNetDriver::SendRemoteCall(UObject* Object, UFunction* Function, void* Parms)
@@ -454,7 +447,8 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 {
 	ElapsedTime += DeltaSeconds;
 	if (!Transport) return;
-	TArray<FNetTransportEvent> Events;
+	TArray<FNetTransportEvent>& Events = Impl->Events;
+	Events.Reset();
 	Transport->Poll(Events);
 	for (FNetTransportEvent& Event : Events)
 	{
@@ -487,9 +481,12 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 			break;
 		}
 	}
-	// Connections that went quiet, or did not log in in time.
-	for (UNetConnection* Connection : GetOpenConnections())
+	Events.Reset();
+	// Connections that went quiet or did not log in in time; backwards, as a close takes the connection out of the list.
+	const int32 NumOpen = bIsServer ? ClientConnections.Num() : (ServerConnection && ServerConnection->State != USOCK_Closed ? 1 : 0);
+	for (int32 i = NumOpen - 1; i >= 0; --i)
 	{
+		UNetConnection* Connection = bIsServer ? ClientConnections[i] : ServerConnection;
 		if (bIsServer && Impl->Control.CloseIfLoginLate(Connection)) continue;
 		if (ElapsedTime - Connection->LastReceiveTime <= ConnectionTimeout) continue;
 		const FString Reason = FString::Printf(TEXT("timed out after %.1f seconds without a packet"), ElapsedTime - Connection->LastReceiveTime);
@@ -504,10 +501,15 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 	(void)DeltaSeconds;
 	if (!Transport) return;
 	if (bIsServer) Impl->Writer.Replicate();
-	for (UNetConnection* Connection : GetOpenConnections())
+	// Walked in place: a flush closes nothing.
+	UNetConnection* const* Connections = bIsServer ? ClientConnections.GetData() : &ServerConnection;
+	const int32 NumConnections = bIsServer ? ClientConnections.Num() : (ServerConnection && ServerConnection->State != USOCK_Closed ? 1 : 0);
+	for (int32 i = 0; i < NumConnections; ++i)
 	{
+		UNetConnection* Connection = Connections[i];
 		// A client is quiet only once admitted; before, its hello is on the way.
-		if ((bIsServer || Connection->bAdmitted) && Connection->SendBuffer[0].Num() == 0 && Connection->SendBuffer[1].Num() == 0 &&
+		if ((bIsServer || Connection->bAdmitted) && Connection->SendBuffer[0].Num() <= QLXNet::PacketHeaderSize &&
+			Connection->SendBuffer[1].Num() <= QLXNet::PacketHeaderSize &&
 			ElapsedTime - Connection->LastSendTime >= KeepAliveTime)
 			Impl->SendSimple(Connection, QLXNet::EMessage::KeepAlive, nullptr);
 		Impl->FlushConnection(Connection);
@@ -519,6 +521,18 @@ void UNetDriver::ProcessRemoteFunction(UObject* Object, UFunction* Function, voi
 {
 	if (!Object || !Function || !Transport) return;
 	Impl->Calls.Send(Object, Function, Parms);
+}
+
+UNetConnection* UNetDriver::CreateDetachedConnection()
+{
+	UNetConnection* Connection = Impl->NewConnection(NetPeerNone);
+	Impl->PeerToConnection.Remove(NetPeerNone);
+	return Connection;
+}
+
+void UNetDriver::ReceivePacket(UNetConnection* Connection, ENetChannelKind Channel, const TArray<uint8>& Data)
+{
+	if (Connection && Connection->Driver == this && Connection->State != USOCK_Closed && Connection->RepState) Impl->ReceivePacket(Connection, Channel, Data);
 }
 
 uint32 UNetDriver::GetNetGUID(const UObject* Object) const

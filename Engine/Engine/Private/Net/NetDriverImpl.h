@@ -44,8 +44,10 @@ struct UNetDriver::FImpl : public QLXNet::INetObjectMap
 	QLXNet::FRemoteCalls Calls;
 	QLXNet::FControlMessages Control;
 	TMap<FNetPeerId, UNetConnection*> PeerToConnection;
-	// Reused by every flush.
-	TArray<uint8> PacketScratch;
+	// Reused from frame to frame.
+	TArray<FNetTransportEvent> Events;
+	TArray<QLXNet::FMessageView> MessageScratch;
+	int32 ReceiveDepth = 0;
 
 	explicit FImpl(UNetDriver& InDriver);
 
@@ -59,5 +61,12 @@ struct UNetDriver::FImpl : public QLXNet::INetObjectMap
 	// Sends what the connection queued, cut into packets with their headers.
 	void FlushConnection(UNetConnection* Connection);
 	void SendSimple(UNetConnection* Connection, QLXNet::EMessage Type, const FString* Text);
-	TArray<uint8>& Buffer(UNetConnection* Connection, ENetChannelKind Kind) { return Connection->SendBuffer[int32(Kind)]; }
+	// A connection's messages of this frame on one channel. Invariant: a buffer
+	// not empty starts with PacketHeaderSize bytes kept for the first packet's header.
+	TArray<uint8>& Buffer(UNetConnection* Connection, ENetChannelKind Kind)
+	{
+		TArray<uint8>& Out = Connection->SendBuffer[int32(Kind)];
+		if (Out.Num() == 0) Out.AddZeroed(QLXNet::PacketHeaderSize);
+		return Out;
+	}
 };

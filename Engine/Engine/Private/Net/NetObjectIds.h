@@ -68,6 +68,13 @@ namespace QLXNet
 		// The ids each actor brought (itself first).
 		TMap<uint32, TArray<uint32>> ActorIds;
 		TMap<uint64, FLateReference> Late;
-		static uint64 LateKey(uint32 ObjectId, int32 Index) { return (uint64(ObjectId) << 32) | uint32(Index); }
+		// Mixed one-to-one, so the table's hash of the key spreads.
+		static uint64 LateKey(uint32 ObjectId, int32 Index)
+		{
+			uint64 Key = (uint64(ObjectId) << 32) | uint32(Index);
+			Key = (Key ^ (Key >> 30)) * 0xBF58476D1CE4E5B9ull;
+			Key = (Key ^ (Key >> 27)) * 0x94D049BB133111EBull;
+			return Key ^ (Key >> 31);
+		}
 	};
 }

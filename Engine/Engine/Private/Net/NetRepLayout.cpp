@@ -16,7 +16,7 @@ namespace QLXNet
 			FName(TEXT("Int8Property")),	FName(TEXT("Int16Property")),  FName(TEXT("IntProperty")),	  FName(TEXT("Int64Property")),
 			FName(TEXT("UInt16Property")),	FName(TEXT("UInt32Property")), FName(TEXT("UInt64Property")), FName(TEXT("FloatProperty")),
 			FName(TEXT("DoubleProperty")),	FName(TEXT("ByteProperty")),   FName(TEXT("EnumProperty")),	  FName(TEXT("NameProperty")),
-			FName(TEXT("ObjectProperty")),	FName(TEXT("ClassProperty")),
+			FName(TEXT("ObjectProperty")),	FName(TEXT("ClassProperty")),  FName(TEXT("BoolProperty")),
 		};
 		const FName Kind = Property->GetID();
 		for (const FName& Plain : PlainKinds)
@@ -112,6 +112,19 @@ namespace QLXNet
 				if (P->ContainsObjectReference()) Layout->bHasObjectReferences = true;
 			}
 			Layout->ShadowSize = Offset;
+			for (int32 i = 0; i < Layout->Properties.Num(); ++i)
+			{
+				const FRepProperty& R = Layout->Properties[i];
+				const bool bPlain = R.Kind == ENetPropertyKind::Plain;
+				FRepLayout::FRun* Last = Layout->Runs.Num() > 0 ? &Layout->Runs.Last() : nullptr;
+				if (bPlain && Last && Last->bPlain && Last->Offset + Last->Size == R.Offset && Last->ShadowOffset + Last->Size == R.ShadowOffset)
+				{
+					++Last->Count;
+					Last->Size += R.Size;
+					continue;
+				}
+				Layout->Runs.Add(FRepLayout::FRun{i, 1, R.Offset, R.ShadowOffset, R.Size, bPlain});
+			}
 			return Layout;
 		}
 

@@ -12,9 +12,9 @@ namespace QLXNet
 	// How replication compares and copies a property's value.
 	enum class ENetPropertyKind : uint8
 	{
-		// Bytes compare and copy as they are (numbers, names, enums, object pointers).
+		// Bytes compare and copy as they are (numbers, bools, names, enums, object pointers).
 		Plain,
-		// Compared and copied through the property (strings, structs, containers, bools).
+		// Compared and copied through the property (strings, structs, containers).
 		Complex,
 	};
 	// The one place a property is classified for replication.
@@ -75,27 +75,46 @@ namespace QLXNet
 		// A shadow holds one value of every property; made and destroyed here.
 		void InitShadow(uint8* Shadow, const UObject* From) const;
 		void DestroyShadow(uint8* Shadow) const;
+		// Neighbouring plain properties, next to each other in the object and
+		// in the shadow, compared as one block; a complex property alone.
+		struct FRun
+		{
+			int32 First = 0;
+			int32 Count = 0;
+			int32 Offset = 0;
+			int32 ShadowOffset = 0;
+			int32 Size = 0;
+			bool bPlain = false;
+		};
+		TArray<FRun> Runs;
+
 		// Copies what differs from Object into Shadow and calls OnChanged(Index) for it.
 		template <typename F>
 		void Compare(uint8* Shadow, const UObject* Object, F&& OnChanged) const
 		{
 			const uint8* Base = reinterpret_cast<const uint8*>(Object);
-			for (int32 i = 0; i < Properties.Num(); ++i)
+			for (const FRun& Run : Runs)
 			{
-				const FRepProperty& R = Properties[i];
-				const uint8* Live = Base + R.Offset;
+				if (Run.bPlain)
+				{
+					if (std::memcmp(Shadow + Run.ShadowOffset, Base + Run.Offset, size_t(Run.Size)) == 0) continue;
+					for (int32 i = Run.First; i < Run.First + Run.Count; ++i)
+					{
+						const FRepProperty& R = Properties[i];
+						uint8* Held = Shadow + R.ShadowOffset;
+						const uint8* Live = Base + R.Offset;
+						if (std::memcmp(Held, Live, size_t(R.Size)) == 0) continue;
+						std::memcpy(Held, Live, size_t(R.Size));
+						OnChanged(i);
+					}
+					continue;
+				}
+				const FRepProperty& R = Properties[Run.First];
 				uint8* Held = Shadow + R.ShadowOffset;
-				if (R.Kind == ENetPropertyKind::Plain)
-				{
-					if (std::memcmp(Held, Live, size_t(R.Size)) == 0) continue;
-					std::memcpy(Held, Live, size_t(R.Size));
-				}
-				else
-				{
-					if (IdenticalValues(R.Property, Held, Live)) continue;
-					CopyValues(R.Property, Held, Live);
-				}
-				OnChanged(i);
+				const uint8* Live = Base + R.Offset;
+				if (IdenticalValues(R.Property, Held, Live)) continue;
+				CopyValues(R.Property, Held, Live);
+				OnChanged(Run.First);
 			}
 		}
 	};

@@ -71,9 +71,8 @@ namespace QLXNet
 		}
 	}
 
-	ENetRole FReplicationWriter::RoleFor(const AActor* Actor, bool bOwner)
+	ENetRole FReplicationWriter::RoleFor(ENetRole Remote, bool bOwner)
 	{
-		ENetRole Remote = Actor->GetRemoteRole();
 		if (Remote == ROLE_None) Remote = ROLE_SimulatedProxy;
 		if (Remote == ROLE_AutonomousProxy && !bOwner) Remote = ROLE_SimulatedProxy;
 		return Remote;
@@ -117,13 +116,14 @@ namespace QLXNet
 		auto Rep = std::make_unique<FRepActor>();
 		Rep->Actor = Actor;
 		Rep->Key = Actor;
+		Rep->Live = Actor;
 		Rep->Slot = Slot;
 		Rep->Main = MakeRepObject(Actor, 0);
 		Rep->LastChanged = Rep->Main->LastChanged;
 		FRepActor* Result = Rep.get();
 		ActorToRep.Add(Actor, Result);
 		Slots[Slot] = MoveTemp(Rep);
-		UpdateSubobjects(*Result);
+		UpdateSubobjects(*Result, Actor);
 		if (bInWrites)
 		{
 			// Mentioned while values were written: it opens in this pass too.
@@ -134,36 +134,38 @@ namespace QLXNet
 		return Result;
 	}
 
-	void FReplicationWriter::UpdateSubobjects(FRepActor& Rep)
+	void FReplicationWriter::UpdateSubobjects(FRepActor& Rep, AActor* Actor)
 	{
-		AActor* Actor = Rep.Actor.Get();
-		if (!Actor) return;
 		const uint64 Stamp = bInPass ? Serial : Serial + 1;
 		SubobjectScratch.Reset();
 		Actor->GetSubobjectsToReplicate(SubobjectScratch);
-		for (const auto& Sub : Rep.Subobjects) Sub->bSeen = false;
+		for (const auto& Sub : Rep.Subobjects) Sub->Live = nullptr;
 		for (int32 n = 0; n < SubobjectScratch.Num(); ++n)
 		{
 			UObject* Object = SubobjectScratch[n];
 			if (!Object || Object->IsPendingKill() || Object == Actor) continue;
-			FRepObject* Existing = nullptr;
-			for (const auto& Sub : Rep.Subobjects)
-				if (Sub->Key == Object && Sub->Object.Get() == Object) Existing = Sub.get();
-			if (Existing)
+			// Most passes find the list as it was: the same object at the same place.
+			FRepObject* Existing = n < Rep.Subobjects.Num() && Rep.Subobjects[n]->Key == Object ? Rep.Subobjects[n].get() : nullptr;
+			if (!Existing)
+				for (const auto& Sub : Rep.Subobjects)
+					if (Sub->Key == Object) Existing = Sub.get();
+			// A new object at the address of a gone one is not that one.
+			if (Existing && Existing->Object.Get() == Object)
 			{
-				Existing->bSeen = true;
+				Existing->Live = Object;
 				continue;
 			}
+			if (Existing) Existing->Key = nullptr;
 			uint32 OuterId = Rep.Main->Id;
 			for (const auto& Sub : Rep.Subobjects)
-				if (Sub->Object.Get() == Object->GetOuter()) OuterId = Sub->Id;
+				if (Sub->Live && Sub->Live == Object->GetOuter()) OuterId = Sub->Id;
 			Rep.Subobjects.Add(MakeRepObject(Object, OuterId));
-			Rep.Subobjects.Last()->bSeen = true;
+			Rep.Subobjects.Last()->Live = Object;
 			Rep.SubobjectsChanged = Stamp;
 			Rep.LastChanged = Stamp;
 		}
 		for (int32 i = Rep.Subobjects.Num() - 1; i >= 0; --i)
-			if (!Rep.Subobjects[i]->bSeen) Retire(*Rep.Subobjects[i]), Rep.Subobjects.RemoveAt(i);
+			if (!Rep.Subobjects[i]->Live) Retire(*Rep.Subobjects[i]), Rep.Subobjects.RemoveAt(i);
 	}
 
 	void FReplicationWriter::Retire(FRepObject& Object) { Net.Ids.Retire(Object.Id, Object.Key); }
@@ -184,10 +186,8 @@ namespace QLXNet
 		FreeSlots.Add(Slot);
 	}
 
-	void FReplicationWriter::CompareObject(FRepActor& Rep, FRepObject& Object)
+	void FReplicationWriter::CompareObject(FRepActor& Rep, FRepObject& Object, UObject* Live)
 	{
-		UObject* Live = Object.Object.Get();
-		if (!Live) return;
 		const uint64 Stamp = bInPass ? Serial : Serial + 1;
 		Object.Layout->Compare(Object.Shadow.Data, Live, [&](int32 Index) {
 			Object.ChangedSerial[Index] = Stamp;
@@ -199,9 +199,9 @@ namespace QLXNet
 	void FReplicationWriter::Refresh(FRepActor& Rep, AActor* Actor)
 	{
 		Rep.PrevLastChanged = Rep.LastChanged;
-		UpdateSubobjects(Rep);
-		CompareObject(Rep, *Rep.Main);
-		for (const auto& Sub : Rep.Subobjects) CompareObject(Rep, *Sub);
+		UpdateSubobjects(Rep, Actor);
+		CompareObject(Rep, *Rep.Main, Actor);
+		for (const auto& Sub : Rep.Subobjects) CompareObject(Rep, *Sub, Sub->Live);
 
 		UNetConnection* Owner = Actor->GetNetConnection();
 		bool bAll = true;
@@ -347,7 +347,7 @@ namespace QLXNet
 	void FReplicationWriter::Open(UNetConnection* Connection, FChannel& Channel, FRepActor& Rep, AActor* Actor)
 	{
 		const bool bOwner = Rep.OwnerConnection == Connection;
-		const ENetRole Role = RoleFor(Actor, bOwner);
+		const ENetRole Role = RoleFor(ENetRole(Rep.RemoteRole), bOwner);
 		WriteActor(Net.Buffer(Connection, ENetChannelKind::Reliable), Rep, Actor, true, 0, 0, true, bOwner, Role);
 		Channel.Id = Rep.Main->Id;
 		Channel.LastSent = Serial;
@@ -361,7 +361,7 @@ namespace QLXNet
 	void FReplicationWriter::Update(UNetConnection* Connection, FChannel& Channel, FRepActor& Rep, AActor* Actor, bool bReliableOnly)
 	{
 		const bool bOwner = Rep.OwnerConnection == Connection;
-		const ENetRole Role = RoleFor(Actor, bOwner);
+		const ENetRole Role = RoleFor(ENetRole(Rep.RemoteRole), bOwner);
 		// A new owner may see what it could not before.
 		const bool bOwnerChanged = Channel.bOwner != bOwner;
 		const bool bRoleChanged = bOwnerChanged || Channel.Role != uint8(Role);
@@ -452,6 +452,32 @@ namespace QLXNet
 
 	// --- The pass -----------------------------------------------------------------------------
 
+	void FReplicationWriter::ScanLevel(const TArray<AActor*>& Actors)
+	{
+		// The level as last scanned: only what is not registered (or not replicating yet) needs a look.
+		const bool bSame = Actors.Num() == LevelSnapshot.Num() && std::memcmp(Actors.GetData(), LevelSnapshot.GetData(), sizeof(AActor*) * size_t(Actors.Num())) == 0;
+		if (bSame)
+		{
+			for (int32 i = 0; i < Unregistered.Num(); ++i)
+			{
+				AActor* Actor = Unregistered[i].Get();
+				if (!Actor || !ShouldReplicate(Actor)) continue;
+				Register(Actor);
+				Unregistered.RemoveAtSwap(i--);
+			}
+			return;
+		}
+		LevelSnapshot = Actors;
+		Unregistered.Reset();
+		for (AActor* Actor : Actors)
+		{
+			if (ShouldReplicate(Actor))
+				Register(Actor);
+			else if (Actor && !Actor->IsPendingKillPending())
+				Unregistered.Add(Actor);
+		}
+	}
+
 	void FReplicationWriter::Replicate()
 	{
 		UWorld* World = Net.Driver.GetWorld();
@@ -460,14 +486,14 @@ namespace QLXNet
 		bInPass = true;
 		DirtySlots.Reset();
 		GoneSlots.Reset();
-		for (AActor* Actor : World->PersistentLevel->Actors)
-			if (ShouldReplicate(Actor)) Register(Actor);
+		ScanLevel(World->PersistentLevel->Actors);
 
 		for (int32 Slot = 0; Slot < Slots.Num(); ++Slot)
 		{
 			FRepActor* Rep = Slots[Slot].get();
 			if (!Rep) continue;
 			AActor* Actor = Rep->Actor.Get();
+			Rep->Live = Actor;
 			if (!Actor || Actor->IsPendingKillPending() || !Actor->GetIsReplicated() || Actor->GetLocalRole() != ROLE_Authority)
 			{
 				GoneSlots.Add(Slot);
@@ -502,6 +528,8 @@ namespace QLXNet
 				Close(Connection, Channels[Slot], bTornOff ? ECloseReason::TornOff : ECloseReason::Destroyed);
 			}
 			if (bTornOff) RetireActor(Rep);
+			// Still in the level: looked at again each pass, in case it replicates again.
+			if (Actor && !Actor->IsPendingKillPending()) Unregistered.Add(Actor);
 			FreeSlot(Rep);
 		}
 
@@ -521,7 +549,7 @@ namespace QLXNet
 				Replication.bWasTarget = true;
 				for (int32 Slot = 0; Slot < Slots.Num(); ++Slot)
 					if (FRepActor* Rep = Slots[Slot].get())
-						if (AActor* Actor = Rep->Actor.Get()) Visit(Connection, *Rep, Actor);
+						if (AActor* Actor = Rep->Live) Visit(Connection, *Rep, Actor);
 				continue;
 			}
 			for (int32 i = 0; i < Replication.ResendSlots.Num(); ++i)
@@ -529,29 +557,41 @@ namespace QLXNet
 				const int32 Slot = Replication.ResendSlots[i];
 				if (Slot < Replication.Channels.Num()) Replication.Channels[Slot].bResendQueued = false;
 				FRepActor* Rep = Slot < Slots.Num() ? Slots[Slot].get() : nullptr;
-				AActor* Actor = Rep ? Rep->Actor.Get() : nullptr;
+				AActor* Actor = Rep ? Rep->Live : nullptr;
 				if (Actor) Visit(Connection, *Rep, Actor);
 			}
 			Replication.ResendSlots.Reset();
 		}
 
-		// What changed: on every target, or only on the owner's connection for owner-only actors.
+		// What changed: owner-only actors on their owner's connection alone ...
 		for (int32 i = 0; i < DirtySlots.Num(); ++i)
 		{
 			FRepActor* Rep = Slots[DirtySlots[i]].get();
-			if (!Rep) continue;
+			if (!Rep || Rep->bRelevantToAll || Rep->RelevancyChanged > LastPassSerial) continue;
 			Rep->bInDirtyList = false;
-			AActor* Actor = Rep->Actor.Get();
-			if (!Actor) continue;
-			if (!Rep->bRelevantToAll && Rep->RelevancyChanged <= LastPassSerial)
-			{
-				UNetConnection* To = Rep->RelevantTo;
-				if (To && IsReplicationTarget(To) && To->Driver == &Net.Driver && To->RepState->Replication.bWasTarget) Visit(To, *Rep, Actor);
-				continue;
-			}
-			for (UNetConnection* Connection : Net.Driver.ClientConnections)
-				if (IsReplicationTarget(Connection) && Connection->RepState->Replication.bWasTarget) Visit(Connection, *Rep, Actor);
+			UNetConnection* To = Rep->RelevantTo;
+			AActor* Actor = Rep->Live;
+			if (Actor && To && IsReplicationTarget(To) && To->Driver == &Net.Driver && To->RepState->Replication.bWasTarget) Visit(To, *Rep, Actor);
 		}
+		// ... the others on every target, one connection at a time so its state stays in cache.
+		// Actors registered while values were written join the list and go round again on every connection.
+		for (int32 Begin = 0; Begin < DirtySlots.Num();)
+		{
+			const int32 End = DirtySlots.Num();
+			for (UNetConnection* Connection : Net.Driver.ClientConnections)
+			{
+				if (!IsReplicationTarget(Connection) || !Connection->RepState->Replication.bWasTarget) continue;
+				for (int32 i = Begin; i < End; ++i)
+				{
+					FRepActor* Rep = Slots[DirtySlots[i]].get();
+					if (!Rep || !Rep->bInDirtyList) continue;
+					if (AActor* Actor = Rep->Live) Visit(Connection, *Rep, Actor);
+				}
+			}
+			Begin = End;
+		}
+		for (int32 Slot : DirtySlots)
+			if (FRepActor* Rep = Slots[Slot].get()) Rep->bInDirtyList = false;
 		bInWrites = false;
 		bInPass = false;
 		LastPassSerial = Serial;
@@ -559,11 +599,33 @@ namespace QLXNet
 
 	// --- Acknowledgements ---------------------------------------------------------------------
 
+	void FConnectionReplication::PushSent(const FSentUpdate& Update)
+	{
+		if (Ring.Num() == 0) Ring.SetNum(512);
+		if (RingHead - RingTail >= uint64(Ring.Num()))
+		{
+			// Where the oldest pending record's updates start; below it nothing is needed any more.
+			RingTail = RingHead;
+			for (const FSentPacket& Record : Records)
+				if (Record.bPending && Record.First < RingTail) RingTail = Record.First;
+		}
+		if (RingHead - RingTail >= uint64(Ring.Num()))
+		{
+			TArray<FSentUpdate> Grown;
+			Grown.SetNum(Ring.Num() * 2);
+			for (uint64 P = RingTail; P < RingHead; ++P) Grown[int32(P % uint64(Grown.Num()))] = RingAt(P);
+			Ring = MoveTemp(Grown);
+		}
+		RingAt(RingHead) = Update;
+		++RingHead;
+	}
+
 	void FReplicationWriter::MarkLost(UNetConnection* Connection, FConnectionReplication::FSentPacket& Record)
 	{
 		FConnectionReplication& Replication = Connection->RepState->Replication;
-		for (const FSentUpdate& Sent : Record.Updates)
+		for (int32 n = 0; n < Record.Count; ++n)
 		{
+			const FSentUpdate& Sent = Replication.RingAt(Record.First + uint64(n));
 			if (Sent.Slot >= Replication.Channels.Num()) continue;
 			FChannel& Channel = Replication.Channels[Sent.Slot];
 			if (Channel.Id != Sent.ChannelId) continue;
@@ -575,7 +637,7 @@ namespace QLXNet
 			}
 		}
 		Record.bPending = false;
-		Record.Updates.Reset();
+		Record.Count = 0;
 	}
 
 	void FReplicationWriter::OnPeerReport(UNetConnection* Connection)
@@ -594,7 +656,7 @@ namespace QLXNet
 			if (Sequence.PeerAccepted(Seq))
 			{
 				Record.bPending = false;
-				Record.Updates.Reset();
+				Record.Count = 0;
 			}
 			else
 				MarkLost(Connection, Record);
@@ -628,10 +690,20 @@ namespace QLXNet
 		if (Record.bPending) MarkLost(Connection, Record);
 		Record.Seq = Seq;
 		Record.Time = Net.Driver.GetElapsedTime();
-		Record.Updates.Reset();
-		for (const FSentUpdate& Sent : Replication.UnreliableSinceFlush)
-			if (Sent.Offset >= Begin && Sent.Offset < End) Record.Updates.Add(Sent);
-		Record.bPending = Record.Updates.Num() > 0;
+		Record.First = Replication.RingHead;
+		Record.Count = 0;
+		// The updates are in buffer order; the packets too.
+		const TArray<FSentUpdate>& Written = Replication.UnreliableSinceFlush;
+		while (Replication.NextUnsent < Written.Num() && Written[Replication.NextUnsent].Offset < End)
+		{
+			if (Written[Replication.NextUnsent].Offset >= Begin)
+			{
+				Replication.PushSent(Written[Replication.NextUnsent]);
+				++Record.Count;
+			}
+			++Replication.NextUnsent;
+		}
+		Record.bPending = Record.Count > 0;
 	}
 
 	void FReplicationWriter::OnFlushed(UNetConnection* Connection)
@@ -643,6 +715,7 @@ namespace QLXNet
 				Replication.Channels[Slot].OpenSeq = State.Sequence.LastReliableSent;
 		Replication.OpenedSinceFlush.Reset();
 		Replication.UnreliableSinceFlush.Reset();
+		Replication.NextUnsent = 0;
 		if (Net.Driver.IsServer()) SettleOld(Connection);
 	}
 
@@ -652,6 +725,7 @@ namespace QLXNet
 		FConnectionReplication& Replication = Connection->RepState->Replication;
 		Replication.OpenedSinceFlush.Reset();
 		Replication.UnreliableSinceFlush.Reset();
+		Replication.NextUnsent = 0;
 	}
 
 	void FReplicationWriter::AddReferencedObjects(FReferenceCollector& Collector)
@@ -677,6 +751,8 @@ namespace QLXNet
 		Slots.Reset();
 		FreeSlots.Reset();
 		ActorToRep.Reset();
+		LevelSnapshot.Reset();
+		Unregistered.Reset();
 		DirtySlots.Reset();
 		GoneSlots.Reset();
 	}

@@ -34,7 +34,8 @@ namespace QLXNet
 		uint64 LastChanged = 0;
 		// The serial it was registered in (a sub-object is new to a channel that has not seen it).
 		uint64 CreatedSerial = 0;
-		bool bSeen = false;
+		// This pass: the object, when the actor still lists it.
+		UObject* Live = nullptr;
 
 		~FRepObject();
 		uint8* ShadowValue(int32 Index) const { return Shadow.Data + Layout->Properties[Index].ShadowOffset; }
@@ -49,6 +50,8 @@ namespace QLXNet
 	{
 		TWeakObjectPtr<AActor> Actor;
 		const AActor* Key = nullptr;
+		// The actor as resolved for this pass (which neither destroys objects nor collects them).
+		AActor* Live = nullptr;
 		int32 Slot = INDEX_NONE;
 		std::unique_ptr<FRepObject> Main;
 		TArray<std::unique_ptr<FRepObject>> Subobjects;
@@ -109,19 +112,28 @@ namespace QLXNet
 		// Slots opened since the last flush, and updates written to the unreliable buffer.
 		TArray<int32> OpenedSinceFlush;
 		TArray<FSentUpdate> UnreliableSinceFlush;
+		int32 NextUnsent = 0;
 		// Whether the connection was a target of the last pass (a new target gets a full pass).
 		bool bWasTarget = false;
 
 		static constexpr uint32 RecordCount = 256;
+		// A sent unreliable packet: its updates are Ring[First, First + Count) (positions count up for good).
 		struct FSentPacket
 		{
 			uint32 Seq = 0;
 			double Time = 0.0;
 			bool bPending = false;
-			TArray<FSentUpdate> Updates;
+			uint64 First = 0;
+			int32 Count = 0;
 		};
 		FSentPacket Records[RecordCount];
 		uint32 OldestPending = 1;
+		// The updates of pending records, by position modulo its size; grows only when they outgrow it.
+		TArray<FSentUpdate> Ring;
+		uint64 RingHead = 0;
+		uint64 RingTail = 0;
+		FSentUpdate& RingAt(uint64 Position) { return Ring[int32(Position % uint64(Ring.Num()))]; }
+		void PushSent(const FSentUpdate& Update);
 
 		FChannel& Channel(int32 Slot)
 		{
@@ -167,11 +179,12 @@ namespace QLXNet
 
 	private:
 		std::unique_ptr<FRepObject> MakeRepObject(UObject* Object, uint32 OuterId);
-		void UpdateSubobjects(FRepActor& Rep);
+		// Takes the actor's sub-objects for this pass (each seen one's Live set).
+		void UpdateSubobjects(FRepActor& Rep, AActor* Actor);
 		void Retire(FRepObject& Object);
 		void RetireActor(FRepActor& Rep);
 		void FreeSlot(FRepActor& Rep);
-		void CompareObject(FRepActor& Rep, FRepObject& Object);
+		void CompareObject(FRepActor& Rep, FRepObject& Object, UObject* Live);
 		// Compares the actor and takes its relevancy for this pass.
 		void Refresh(FRepActor& Rep, AActor* Actor);
 		const TArray<uint8>& GetBytes(FRepObject& Rep, int32 Index);
@@ -185,7 +198,9 @@ namespace QLXNet
 		void Close(UNetConnection* Connection, FChannel& Channel, ECloseReason Reason);
 		void MarkLost(UNetConnection* Connection, FConnectionReplication::FSentPacket& Record);
 		void SettleOld(UNetConnection* Connection);
-		static ENetRole RoleFor(const AActor* Actor, bool bOwner);
+		static ENetRole RoleFor(ENetRole RemoteRole, bool bOwner);
+		// Registers the level's actors that replicate.
+		void ScanLevel(const TArray<AActor*>& Actors);
 
 		UNetDriver::FImpl& Net;
 		uint64 Serial = 0;
@@ -198,5 +213,8 @@ namespace QLXNet
 		TArray<int32> DirtySlots;
 		TArray<int32> GoneSlots;
 		TArray<UObject*> SubobjectScratch;
+		// The level's actors as last scanned, and those of them that did not replicate then.
+		TArray<AActor*> LevelSnapshot;
+		TArray<TWeakObjectPtr<AActor>> Unregistered;
 	};
 }

@@ -57,6 +57,7 @@ public:
 	int32 RemoteCallsInWindow = 0;
 	double RemoteCallWindowStart = 0.0;
 	// Bytes queued this frame, per channel, and totals.
+	// (Each starts with room for a packet header once anything is queued.)
 	TArray<uint8> SendBuffer[2];
 	int64 TotalBytesSent = 0;
 	int64 TotalBytesReceived = 0;

@@ -102,12 +102,16 @@ public:
 	// Sends a remote call of Object (an actor or one of its replicated
 	// sub-objects) whose callspace said remote.
 	void ProcessRemoteFunction(UObject* Object, UFunction* Function, void* Parms);
-	// The same through the game driver of the object's world; false without one.
-	static bool SendRemoteCallOfWorld(UObject* Object, UFunction* Function, void* Parms);
 
 	// The network id of an object this driver knows; 0 when none.
 	uint32 GetNetGUID(const UObject* Object) const;
 	UObject* GetObjectFromNetGUID(uint32 NetGUID) const;
+
+	// For tools and the fuzz target: a connection with no transport peer (what
+	// is sent to it goes nowhere; the server does not replicate to it).
+	UNetConnection* CreateDetachedConnection();
+	// Handles Data as a packet from the connection's peer on Channel, as the receive step does.
+	void ReceivePacket(UNetConnection* Connection, ENetChannelKind Channel, const TArray<uint8>& Data);
 
 	// Closing a connection (server: the client leaves; client: the session ends).
 	void CloseConnection(UNetConnection* Connection, const FString& Reason, bool bSendReason);
@@ -139,8 +143,6 @@ public:
 private:
 	friend struct FImpl;
 	bool CanBind(const UWorld* InWorld, const INetTransport* InTransport, FString& OutError) const;
-	// Server: the client connections; client: the server's while open.
-	TArray<UNetConnection*> GetOpenConnections() const;
 	void BindWorld(UWorld* InWorld);
 	void UnbindWorld();
 
