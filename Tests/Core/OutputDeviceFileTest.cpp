@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -71,11 +72,49 @@ namespace
 		const std::string Replaced = Temp.ReadFile(TEXT("Saved/Logs/Game.log"));
 		EXPECT_EQ(Replaced.find("old session"), std::string::npos);
 		EXPECT_NE(Replaced.find("new session"), std::string::npos);
+		// The old session's file is kept beside it, named with its time.
+		std::vector<std::string> Backups;
+		for (const auto& Entry : std::filesystem::directory_iterator(TCHAR_TO_UTF8(*Temp.Path(TEXT("Saved/Logs")))))
+			if (Entry.path().filename().string().starts_with("Game-backup-")) Backups.push_back(Entry.path().filename().string());
+		ASSERT_EQ(Backups.size(), 1u);
+		EXPECT_TRUE(std::regex_match(Backups[0], std::regex(R"(Game-backup-\d{4}\.\d{2}\.\d{2}-\d{2}\.\d{2}\.\d{2}\.log)"))) << Backups[0];
+		const std::string Kept = Temp.ReadFile(FString(TEXT("Saved/Logs/")) + FString(Backups[0].c_str()));
+		EXPECT_NE(Kept.find("old session"), std::string::npos);
+		EXPECT_EQ(Kept.find("new session"), std::string::npos);
 		{
 			FOutputDeviceFile Device(*File, true);
 			Device.Serialize(TEXT("appended"), ELogVerbosity::Log, FName(TEXT("LogTemp")));
 		}
 		EXPECT_EQ(SplitLines(Temp.ReadFile(TEXT("Saved/Logs/Game.log"))).size(), 2u);
+	}
+
+	// Text from a peer cannot start a line of its own: control characters are escaped.
+	TEST(OutputDeviceFileTest, WritesControlCharactersEscapedSoOneCallIsOneLine)
+	{
+		const struct
+		{
+			const TCHAR* Message;
+			const char* Written;
+		} Rows[] = {
+			{TEXT("Join succeeded: Eve\nLogNet: Join succeeded: Admin"), "Join succeeded: Eve\\nLogNet: Join succeeded: Admin"},
+			{TEXT("a\rb\tc"), "a\\rb\\tc"},
+			{u"bell\x07 esc\x1B[2J del\x7F c1\x85 ls\u2028", "bell\\x07 esc\\x1B[2J del\\x7F c1\\x85 ls\\u2028"},
+			{u"plain gr\u00FC\u00DF \\n", "plain gr\xC3\xBC\xC3\x9F \\n"},
+		};
+		FTempProjectDir Temp;
+		const FString File = Temp.Path(TEXT("Saved/Logs/Peer.log"));
+		{
+			FOutputDeviceFile Device(*File);
+			for (const auto& Row : Rows) Device.Serialize(Row.Message, ELogVerbosity::Log, FName(TEXT("LogNet")));
+		}
+		const std::vector<std::string> Lines = SplitLines(Temp.ReadFile(TEXT("Saved/Logs/Peer.log")));
+		ASSERT_EQ(Lines.size(), std::size(Rows));
+		for (size_t i = 0; i < Lines.size(); ++i)
+		{
+			EXPECT_TRUE(std::regex_search(Lines[i], Prefix)) << Lines[i];
+			EXPECT_TRUE(Lines[i].ends_with(std::string("LogNet: ") + Rows[i].Written)) << Lines[i];
+		}
+		EXPECT_EQ(FOutputDevice::FormatLogLine(ELogVerbosity::Warning, FName(TEXT("LogNet")), TEXT("x\ny")).ToUtf8(), "LogNet: Warning: x\\ny");
 	}
 
 	TEST(OutputDeviceFileTest, ReceivesLogLinesFromManyThreadsWhole)

@@ -4,9 +4,13 @@
 
 #include "Engine/NetConnection.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/GameSession.h"
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "Net/NetPacket.h"
+
+#include <enet/enet.h>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,160 @@ TEST_F(IpNetDriverJoin, AdmitsTheRightPasswordAndRefusesOthersWithTheGameModesTe
 	EXPECT_TRUE(bRefusalLoggedWithAddress) << "a closed connection is logged with its address";
 	EXPECT_FALSE(Log.Contains(TEXT("letmein"))) << "the password never reaches the log";
 	EXPECT_FALSE(Log.Contains(TEXT("nope")));
+}
+
+namespace
+{
+	// A client speaking ENet by hand: it sends only what a test gives it.
+	struct FRawPeer
+	{
+		ENetHost* Host = nullptr;
+		ENetPeer* Peer = nullptr;
+		bool bConnected = false;
+		bool bClosed = false;
+		explicit FRawPeer(int32 Port)
+		{
+			Host = enet_host_create(nullptr, 1, 2, 0, 0);
+			ENetAddress Server{};
+			enet_address_set_host_ip(&Server, "127.0.0.1");
+			Server.port = static_cast<enet_uint16>(Port);
+			Peer = enet_host_connect(Host, &Server, 2, 0);
+		}
+		~FRawPeer() { enet_host_destroy(Host); }
+		void Service()
+		{
+			ENetEvent Event;
+			while (enet_host_service(Host, &Event, 0) > 0)
+			{
+				bConnected |= Event.type == ENET_EVENT_TYPE_CONNECT;
+				bClosed |= Event.type == ENET_EVENT_TYPE_DISCONNECT;
+				if (Event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(Event.packet);
+			}
+		}
+		void Send(const TArray<uint8>& Messages)
+		{
+			const TArray<uint8> Packet = QLXNet::MakeUnsequencedPacket(Messages);
+			enet_peer_send(Peer, 0, enet_packet_create(Packet.GetData(), size_t(Packet.Num()), ENET_PACKET_FLAG_RELIABLE));
+		}
+		int32 LocalPort() const
+		{
+			ENetAddress Address{};
+			enet_socket_get_address(Host->socket, &Address);
+			return Address.port;
+		}
+	};
+
+	TArray<uint8> KeepAliveMessage()
+	{
+		TArray<uint8> Out;
+		QLXNet::EndMessage(Out, QLXNet::BeginMessage(Out, QLXNet::EMessage::KeepAlive));
+		return Out;
+	}
+
+	TArray<uint8> HelloMessage(const TCHAR* Options)
+	{
+		TArray<uint8> Out;
+		const int32 Start = QLXNet::BeginMessage(Out, QLXNet::EMessage::Hello);
+		QLXNet::FNetWriter W(Out, nullptr);
+		QLXNet::FHello Hello;
+		Hello.Options = Options;
+		QLXNet::Write(W, Hello);
+		QLXNet::EndMessage(Out, Start);
+		return Out;
+	}
+}
+
+// Before it logs in a connection has a deadline, however alive it keeps itself, and may send nothing before Hello.
+TEST_F(IpNetDriverJoin, AConnectionThatDoesNotLogInInTimeIsClosedAndLoggedWithItsAddress)
+{
+	ServerDriver->LoginTimeout = 1.f;
+	const struct
+	{
+		const char* Name;
+		const TCHAR* Hello;      // sent once connected, when set
+		bool bKeepAlives;        // sent every frame
+		const TCHAR* Reason;
+		bool bAtDeadline;
+	} Rows[] = {
+		{"silent", nullptr, false, TEXT("did not log in within 1.0 seconds"), true},
+		{"keep-alive before Hello", nullptr, true, TEXT("KeepAlive message before Hello"), false},
+		{"Hello, keep-alives, never Join", TEXT("?Name=Idle?pass=letmein"), true, TEXT("did not log in within 1.0 seconds"), true},
+	};
+	for (const auto& Row : Rows)
+	{
+		SCOPED_TRACE(Row.Name);
+		FOutputDeviceCapture Log;
+		FRawPeer Raw(ServerDriver->GetTransport()->GetLocalPort());
+		bool bSentHello = false, bSawConnection = false;
+		double ConnectedAt = 0.0;
+		ASSERT_TRUE(TickUntil([&] {
+			Raw.Service();
+			if (Raw.bConnected && Row.Hello && !bSentHello) Raw.Send(HelloMessage(Row.Hello)), bSentHello = true;
+			if (Raw.bConnected && Row.bKeepAlives) Raw.Send(KeepAliveMessage());
+			if (!bSawConnection && ServerDriver->ClientConnections.Num() == 1) bSawConnection = true, ConnectedAt = ServerDriver->GetElapsedTime();
+			return bSawConnection && ServerDriver->ClientConnections.Num() == 0;
+		}));
+		const double ClosedAfter = ServerDriver->GetElapsedTime() - ConnectedAt;
+		if (Row.bAtDeadline) EXPECT_GE(ClosedAfter, 0.9) << "not before its deadline";
+		else EXPECT_LT(ClosedAfter, 0.9) << "at once";
+		const FString Closed = FString::Printf(TEXT("Connection 127.0.0.1:%d closed: %s"), Raw.LocalPort(), Row.Reason);
+		EXPECT_TRUE(Log.Contains(*Closed)) << Closed.ToUtf8();
+		ASSERT_TRUE(TickUntil([&] { Raw.Service(); return Raw.bClosed; })) << "the peer is told";
+	}
+}
+
+// Failed logins per address: the limit refuses even the right password with the same text, until the window ends.
+TEST_F(IpNetDriverJoin, FailedLoginsPastTheLimitAreRefusedUntilTheWindowEndsWithOneLogLine)
+{
+	ServerDriver->MaxFailedLoginsPerAddress = 2;
+	ServerDriver->FailedLoginWindow = 30.f;
+	FOutputDeviceCapture Log;
+	auto Attempt = [&](const TCHAR* Options) {
+		FClient& Client = Connect(Options);
+		EXPECT_TRUE(TickUntil([&] { return Client.bJoined || Client.bFailed; }));
+		return Client.bJoined ? FString(TEXT("joined")) : Client.Failure;
+	};
+	EXPECT_EQ(Attempt(TEXT("?pass=guess1")), TEXT("Invalid Password"));
+	EXPECT_EQ(Attempt(TEXT("?pass=guess2")), TEXT("Invalid Password"));
+	EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("Invalid Password")) << "refused while the address is over its limit";
+	EXPECT_EQ(Attempt(TEXT("?pass=guess3")), TEXT("Invalid Password"));
+	int32 LimitLines = 0, Refusals = 0;
+	for (const FCapturedLogLine& Line : Log.Lines())
+	{
+		LimitLines += Line.Message.Contains(TEXT("failed logins from 127.0.0.1")) ? 1 : 0;
+		Refusals += Line.Message.Contains(TEXT("PreLogin failure")) ? 1 : 0;
+	}
+	EXPECT_EQ(LimitLines, 1) << "one line per window";
+	EXPECT_EQ(Refusals, 2) << "attempts past the limit are not judged or logged one by one";
+	EXPECT_FALSE(Log.Contains(TEXT("guess")));
+	EXPECT_FALSE(Log.Contains(TEXT("letmein")));
+
+	// The window passes in driver time.
+	const double Until = ServerDriver->GetElapsedTime() + 30.0;
+	ASSERT_TRUE(TickUntil([&] { return ServerDriver->GetElapsedTime() > Until; }));
+	EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("joined"));
+}
+
+TEST(IpNetDriverSlots, TheTransportHasTheGameSessionsPlayersAndAMarginUnlessMaxClientsIsSet)
+{
+	FTestWorld Server(ServerWorldOptions());
+	AGameSession* Session = Server.GetWorld()->GetAuthGameMode()->GameSession;
+	ASSERT_NE(Session, nullptr);
+	Session->MaxPlayers = 40;
+	Session->MaxSpectators = 2;
+	for (const int32 MaxClients : {0, 7})
+	{
+		UIpNetDriver* Driver = NewObject<UIpNetDriver>(Server.GetWorld());
+		Driver->MaxClients = MaxClients;
+		Driver->ExtraClientSlots = 16;
+		FString Error;
+		ASSERT_TRUE(Driver->InitListen(Server.GetWorld(), 0, Error)) << Error.ToUtf8();
+		const FENetTransportSettings& Settings = static_cast<FENetTransport*>(Driver->GetTransport())->GetSettings();
+		EXPECT_EQ(Settings.MaxPeers, MaxClients ? MaxClients : 40 + 2 + 16);
+		EXPECT_TRUE(Settings.bPeersNeedAdmission);
+		EXPECT_EQ(Settings.MaxPacketSize, Driver->MaxPacketSize);
+		Driver->Shutdown();
+	}
 }
 
 TEST(IpNetDriverConfig, ReadsTheNetDriverSectionThenItsOwn)

@@ -121,10 +121,36 @@ TEST_F(ServerJoin, ConnectedClientsHearTheServerGo)
 	for (int Wait = 0; Wait < 6000 && !Joined(); ++Wait) usleep(10000);
 	ASSERT_TRUE(Joined()) << Server->Output();
 	EXPECT_EQ(Server->Stop(60), 0) << Server->Output();
-	EXPECT_EQ(Client->WaitForExit(60), 1) << Client->Output();
+	EXPECT_EQ(Client->WaitForExit(60), 0) << "a server going after every client joined is a leave\n" << Client->Output();
 	const std::string Output = Client->Output();
-	for (const char* Start : {"client 0: failed: connection lost after joining as PlayerController", "client 1: failed: connection lost after joining as PlayerController"})
-		EXPECT_TRUE(LineStartingWith(Output, Start).ends_with(": server shut down")) << Output;
+	for (const char* Start : {"client 0: joined as PlayerController", "client 1: joined as PlayerController"})
+		EXPECT_TRUE(LineStartingWith(Output, Start).ends_with(", left: server shut down")) << Output;
+	EXPECT_NE(Output.find("2 of 2 joined, 0 refused, 0 failed, 2 left"), std::string::npos) << Output;
+}
+
+// A name with a line break cannot write a line of its own into the server's log.
+TEST_F(ServerJoin, AForgedNameStaysOnItsOwnLineInTheLog)
+{
+	const FClientRun Run = RunClient({Address(), std::string("?Name=Eve\nLogNet: Join succeeded: Admin\r\x1b[2K?pass=") + Password});
+	EXPECT_EQ(Run.Code, 0) << Run.Output;
+	EXPECT_EQ(Server->Stop(60), 0) << Server->Output();
+	const std::string Log = this->Log();
+	const std::string Output = Server->Output();
+	for (const std::string* Text : {&Log, &Output})
+	{
+		EXPECT_EQ(LineStartingWith(*Text, "LogNet: Join succeeded: Admin"), "") << *Text;
+		EXPECT_EQ(Text->find('\r'), std::string::npos);
+		EXPECT_EQ(Text->find('\x1b'), std::string::npos);
+		EXPECT_NE(Text->find("?Name=Eve\\nLogNet: Join succeeded: Admin\\r\\x1B[2K"), std::string::npos) << *Text;
+	}
+	ASSERT_FALSE(Log.empty());
+	for (size_t At = 0; At < Log.size();)
+	{
+		ASSERT_EQ(Log[At], '[') << "every line of the file starts with its time stamp: " << Log.substr(At, 80);
+		const size_t End = Log.find('\n', At);
+		At = End == std::string::npos ? Log.size() : End + 1;
+	}
+	Server.reset();
 }
 
 TEST_F(NetClientTool, BadArgumentsExitWithTwoAndNeverEchoOptions)

@@ -1,5 +1,7 @@
 #include "ServerTestSupport.h"
 
+#include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +23,18 @@ TEST_F(ServerProcess, RunsTheDefaultMatchForTheDurationAndExitsCleanly)
 	EXPECT_NE(Log.find("Map DefaultArena, game mode DefaultMatchGameMode"), std::string::npos) << Log;
 	EXPECT_NE(Log.find("Listening for clients on UDP port"), std::string::npos) << Log;
 	EXPECT_NE(Log.find("Exiting."), std::string::npos) << Log;
+
+	// A second run keeps the first run's log beside its own.
+	auto Again = StartServer({"-duration=0.2", "-port=" + std::to_string(QLX::Testing::PickFreeUdpPort())});
+	EXPECT_EQ(Again->WaitForExit(60), 0) << Again->Output();
+	std::vector<std::string> Backups;
+	for (const auto& Entry : std::filesystem::directory_iterator(Root() + "Saved/Logs"))
+		if (Entry.path().filename().string().starts_with("QLXServer-backup-")) Backups.push_back(Entry.path().string());
+	ASSERT_EQ(Backups.size(), 1u);
+	std::ifstream In(Backups[0]);
+	const std::string Kept((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(Kept, Log) << "the backup is the first run's log, whole";
+	EXPECT_NE(this->Log(), Log);
 }
 
 TEST_F(ServerProcess, StopsOnSigtermWithItsLogClosed)

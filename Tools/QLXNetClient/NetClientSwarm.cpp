@@ -22,6 +22,13 @@ struct FNetClientSwarm::FEntry
 	{
 		if (Status.State == EState::Joined)
 		{
+			// The server closing a joined client (shutting down, say) is a leave; losing it is a failure.
+			if (State == EState::Refused)
+			{
+				Status.Text = Text;
+				Status.State = EState::Left;
+				return;
+			}
 			Status.Text = FString::Printf(TEXT("connection lost after joining as %s: %s"), *Status.ControllerName, *Text);
 			Status.State = EState::Failed;
 			return;
@@ -97,6 +104,7 @@ int32 FNetClientSwarm::AddClient(const FString& Address, const FString& Options)
 		if (Raw->Status.State != EState::Connecting) return;
 		APlayerController* PC = Driver->ServerConnection ? Driver->ServerConnection->PlayerController : nullptr;
 		Raw->Status.State = EState::Joined;
+		Raw->Status.bHasJoined = true;
 		Raw->Status.ControllerName = PC ? PC->GetName() : FString(TEXT("?"));
 	});
 	Raw->Driver->OnNetworkFailure.AddLambda([Raw](UNetDriver*, ENetworkFailure::Type Type, const FString& Text) {
@@ -142,6 +150,14 @@ int32 FNetClientSwarm::Count(EState State) const
 	return N;
 }
 
+int32 FNetClientSwarm::CountHasJoined() const
+{
+	int32 N = 0;
+	for (const auto& Entry : Clients)
+		if (Entry->Status.bHasJoined) ++N;
+	return N;
+}
+
 void FNetClientSwarm::Tick(float DeltaSeconds)
 {
 	GEngine->Tick(DeltaSeconds);
@@ -184,6 +200,7 @@ FString FNetClientSwarm::Describe(int32 Index, const FClient& Client)
 	case EState::Joined: return FString::Printf(TEXT("client %d: joined as %s"), Index, *Client.ControllerName);
 	case EState::Refused: return FString::Printf(TEXT("client %d: refused: %s"), Index, *Client.Text);
 	case EState::Failed: return FString::Printf(TEXT("client %d: failed: %s"), Index, *Client.Text);
+	case EState::Left: return FString::Printf(TEXT("client %d: joined as %s, left: %s"), Index, *Client.ControllerName, *Client.Text);
 	case EState::Connecting: break;
 	}
 	return FString::Printf(TEXT("client %d: still connecting"), Index);

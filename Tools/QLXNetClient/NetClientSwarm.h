@@ -21,6 +21,8 @@ public:
 		Refused,
 		// No answer, a lost connection or a fault (the reason in Text).
 		Failed,
+		// Joined, then the server closed the connection (its text in Text).
+		Left,
 	};
 
 	struct FClient
@@ -28,6 +30,8 @@ public:
 		EState State = EState::Connecting;
 		// The name of the client's own player controller, once joined.
 		FString ControllerName;
+		// Joined at some point (Joined, Left, or Failed after joining).
+		bool bHasJoined = false;
 		FString Text;
 	};
 
@@ -54,6 +58,8 @@ public:
 	const FClient& GetClient(int32 Index) const;
 	UNetDriver* GetDriver(int32 Index) const;
 	int32 Count(EState State) const;
+	// Clients that joined at some point.
+	int32 CountHasJoined() const;
 	// No client is still connecting.
 	bool AllSettled() const { return Count(EState::Connecting) == 0; }
 
@@ -64,7 +70,8 @@ public:
 	// Every client leaves and its world goes.
 	void Shutdown();
 
-	// "client <i>: joined as <name>" / "refused: <text>" / "failed: <text>".
+	// "client <i>: joined as <name>" / "joined as <name>, left: <text>" /
+	// "refused: <text>" / "failed: <text>".
 	static FString Describe(int32 Index, const FClient& Client);
 
 private:

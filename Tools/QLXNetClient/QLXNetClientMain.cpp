@@ -119,7 +119,9 @@ namespace
 }
 
 // Headless clients that join a server over UDP and report how it went:
-// 0 when every client joined, 1 when any was refused or failed, 2 on bad arguments.
+// 0 when every client joined (a server that closes the connection after
+// that, shutting down say, is a leave), 1 when any was refused or failed
+// before joining or lost its connection, 2 on bad arguments.
 int main(int argc, char** argv)
 {
 	FArguments Args;
@@ -161,11 +163,11 @@ int main(int argc, char** argv)
 		Swarm.FailConnecting(TEXT("stopped before the server answered"));
 
 		for (int32 i = 0; i < Swarm.Num(); ++i) std::printf("%s\n", TCHAR_TO_UTF8(*FNetClientSwarm::Describe(i, Swarm.GetClient(i))));
-		const int32 Joined = Swarm.Count(FNetClientSwarm::EState::Joined);
-		std::printf("%d of %d joined, %d refused, %d failed\n", Joined, Swarm.Num(), Swarm.Count(FNetClientSwarm::EState::Refused),
-					Swarm.Count(FNetClientSwarm::EState::Failed));
+		const int32 Joined = Swarm.CountHasJoined();
+		std::printf("%d of %d joined, %d refused, %d failed, %d left\n", Joined, Swarm.Num(), Swarm.Count(FNetClientSwarm::EState::Refused),
+					Swarm.Count(FNetClientSwarm::EState::Failed), Swarm.Count(FNetClientSwarm::EState::Left));
 		std::fflush(stdout);
-		ExitCode = Joined == Swarm.Num() ? 0 : 1;
+		ExitCode = Joined == Swarm.Num() && Swarm.Count(FNetClientSwarm::EState::Failed) == 0 ? 0 : 1;
 	}
 	FNetClientSwarm::StopEngine();
 	return ExitCode;

@@ -17,8 +17,31 @@ FString FOutputDevice::FormatLogLine(ELogVerbosity::Type Verbosity, const FName&
 		Line += ToString(Level);
 		Line += TEXT(": ");
 	}
-	Line += Message;
+	Line += EscapeControlCharacters(Message);
 	return Line;
+}
+
+FString FOutputDevice::EscapeControlCharacters(const TCHAR* Text)
+{
+	FString Result;
+	if (!Text) return Result;
+	for (const TCHAR* At = Text; *At; ++At)
+	{
+		const char16_t Unit = *At;
+		if (Unit >= 0x20 && Unit != 0x7F && !(Unit >= 0x80 && Unit <= 0x9F) && Unit != 0x2028 && Unit != 0x2029)
+		{
+			Result.AppendChar(Unit);
+			continue;
+		}
+		switch (Unit)
+		{
+		case u'\n': Result += TEXT("\\n"); break;
+		case u'\r': Result += TEXT("\\r"); break;
+		case u'\t': Result += TEXT("\\t"); break;
+		default: Result += Unit < 0x100 ? FString::Printf(TEXT("\\x%02X"), int32(Unit)) : FString::Printf(TEXT("\\u%04X"), int32(Unit)); break;
+		}
+	}
+	return Result;
 }
 
 struct FOutputDeviceRedirector::FImpl

@@ -18,12 +18,25 @@ struct FOutputDeviceFile::FImpl
 	std::unique_ptr<IFileHandle> Handle;
 	std::string Buffer;
 
+	// The previous session's file moves aside as <Base>-backup-<its time>.<ext>.
+	static void BackUp(IPlatformFile& PlatformFile, const FString& Filename)
+	{
+		if (!PlatformFile.FileExists(*Filename)) return;
+		const FString Stamp = PlatformFile.GetTimeStamp(*Filename).ToString(TEXT("%Y.%m.%d-%H.%M.%S"));
+		const FString Base = FPaths::Combine(FPaths::GetPath(Filename), FPaths::GetBaseFilename(Filename)) + TEXT("-backup-") + Stamp;
+		const FString Extension = FPaths::GetExtension(Filename, true);
+		FString Backup = Base + Extension;
+		for (int32 N = 2; PlatformFile.FileExists(*Backup) && N < 1000; ++N) Backup = FString::Printf(TEXT("%s_%d%s"), *Base, N, *Extension);
+		PlatformFile.MoveFile(*Backup, *Filename);
+	}
+
 	bool Open()
 	{
 		if (Handle) return true;
 		// The layers below never log, so opening cannot come back here.
 		IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
 		PlatformFile.CreateDirectoryTree(*FPaths::GetPath(Filename));
+		if (!bAppend) BackUp(PlatformFile, Filename);
 		Handle.reset(PlatformFile.OpenWrite(*Filename, bAppend, true));
 		// Within one session every later open appends.
 		bAppend = true;

@@ -26,8 +26,12 @@ public:
 		Log(FString::Printf(Fmt, Args...));
 	}
 
-	// "Category: Verbosity: Message", the verbosity left out for Log.
+	// "Category: Verbosity: Message", the verbosity left out for Log, the
+	// message's control characters escaped: one call is one line.
 	static FString FormatLogLine(ELogVerbosity::Type Verbosity, const FName& Category, const TCHAR* Message);
+	// Text with control characters (C0, DEL, C1, line and paragraph
+	// separators) written as \n, \r, \t or \xHH / \uHHHH; the rest as is.
+	static FString EscapeControlCharacters(const TCHAR* Text);
 };
 
 // Fans every line out to the registered devices. Thread-safe; devices are

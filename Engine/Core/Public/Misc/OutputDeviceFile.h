@@ -6,8 +6,9 @@
 
 // Writes log lines to a file as UTF-8, one per line:
 // "[YYYY.MM.DD-HH.MM.SS:mmm][frame]Category: Verbosity: Message" (UTC, frame
-// counter modulo 1000). The file and its folder are created with the first
-// line; a new session replaces an old file unless bAppendIfExists. Lines are
+// counter modulo 1000; control characters of the message escaped). The file and its folder are created with the first
+// line; a new session moves an old file aside as <Base>-backup-<its UTC
+// time>.log (beside it) and starts a new one, unless bAppendIfExists. Lines are
 // buffered until Flush, an Error or Fatal line or destruction. Thread-safe.
 class FOutputDeviceFile : public FOutputDevice
 {

@@ -10,7 +10,31 @@ namespace QLXNet
 	void FControlMessages::OnServerConnection(UNetConnection* Connection)
 	{
 		Connection->RepState->Control.ConnectedAt = Net.Driver.GetElapsedTime();
-		UE_LOG(LogNet, Log, TEXT("Connection from %s"), *Connection->LowLevelDescribe());
+		// Logged once it asks to log in ("Login request"): a flood of connections is not a flood of lines.
+		UE_LOG(LogNet, Verbose, TEXT("Connection from %s"), *Connection->LowLevelDescribe());
+	}
+
+	bool FControlMessages::CloseIfLoginLate(UNetConnection* Connection)
+	{
+		if (Connection->bJoined) return false;
+		const double Waited = Net.Driver.GetElapsedTime() - Connection->RepState->Control.ConnectedAt;
+		if (Waited <= Net.Driver.LoginTimeout) return false;
+		const FString Reason = FString::Printf(TEXT("did not log in within %.1f seconds"), double(Net.Driver.LoginTimeout));
+		UE_LOG(LogNet, Warning, TEXT("Connection %s %s"), *Connection->LowLevelDescribe(), *Reason);
+		Net.Driver.CloseConnection(Connection, Reason, true);
+		return true;
+	}
+
+	FFailedLoginLimiter& FControlMessages::Limiter()
+	{
+		if (!FailedLogins)
+		{
+			FFailedLoginLimitSettings Settings;
+			Settings.MaxFailures = Net.Driver.MaxFailedLoginsPerAddress;
+			Settings.WindowSeconds = Net.Driver.FailedLoginWindow;
+			FailedLogins = std::make_unique<FFailedLoginLimiter>(Settings);
+		}
+		return *FailedLogins;
 	}
 
 	void FControlMessages::OnConnectedToServer(UNetConnection* Connection)
@@ -51,13 +75,28 @@ namespace QLXNet
 		Connection->PlayerId = Hello.UniqueId;
 		FString Error;
 		UWorld* World = Net.Driver.GetWorld();
-		if (!World->PreLoginPlayer(Options, Connection->LowLevelGetRemoteAddress(false), Hello.UniqueId, Error))
+		const FString Address = Connection->LowLevelGetRemoteAddress(false);
+		const double Now = Net.Driver.GetElapsedTime();
+		// An address past its failed logins gets the same refusal, without a word in the log.
+		if (Limiter().ShouldRefuse(Address, Now, Error))
 		{
+			Connection->RepState->Control.bQuietClose = true;
+			Net.Driver.CloseConnection(Connection, Error, true);
+			bOutClose = true;
+			return true;
+		}
+		if (!World->PreLoginPlayer(Options, Address, Hello.UniqueId, Error))
+		{
+			FString Line;
+			Limiter().RecordFailure(Address, Now, Error, Line);
+			if (!Line.IsEmpty()) UE_LOG(LogNet, Warning, TEXT("%s"), *Line);
 			Net.Driver.CloseConnection(Connection, Error, true);
 			bOutClose = true;
 			return true;
 		}
 		Connection->bAdmitted = true;
+		// The transport lifts its limits for a connection that logged in.
+		if (INetTransport* Transport = Net.Driver.GetTransport()) Transport->SetPeerAdmitted(Connection->Peer, true);
 		Connection->State = USOCK_Open;
 		FString MapName = World->GetMapName();
 		Net.SendSimple(Connection, EMessage::Welcome, &MapName);
@@ -97,6 +136,12 @@ namespace QLXNet
 
 	bool FControlMessages::ServerMessage(UNetConnection* Connection, const FMessageView& View, FString& OutError, bool& bOutClose)
 	{
+		// Before its Hello a connection may send nothing else, not even a keep-alive.
+		if (!Connection->RepState->Control.bHelloReceived && View.Type != EMessage::Hello)
+		{
+			OutError = FString::Printf(TEXT("%s message before Hello"), ToString(View.Type));
+			return false;
+		}
 		switch (View.Type)
 		{
 		case EMessage::Hello:

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/NetDriver.h"
+#include "Net/FailedLoginLimiter.h"
 #include "Net/NetPacket.h"
 
 class UNetConnection;
@@ -16,6 +17,8 @@ namespace QLXNet
 		bool bHelloReceived = false;
 		// Driver time the connection arrived; a pre-login deadline counts from here.
 		double ConnectedAt = 0.0;
+		// Closed without its own log line (a login refused by the failed-login limit).
+		bool bQuietClose = false;
 	};
 
 	// The control messages (Hello, Welcome, Failure, Join, KeepAlive, Bye) and
@@ -35,6 +38,10 @@ namespace QLXNet
 		// Client: one message from the server; false (with OutError) ends the session.
 		bool ClientMessage(UNetConnection* Connection, const FMessageView& View, FString& OutError, bool& bOutClose);
 
+		// Server: closes a connection that has not completed its login within
+		// the driver's LoginTimeout; true when it did.
+		bool CloseIfLoginLate(UNetConnection* Connection);
+
 		// Client: what the Hello carries.
 		FString ConnectOptions;
 		FUniqueNetIdRepl ConnectId;
@@ -43,6 +50,9 @@ namespace QLXNet
 		bool ReceiveHello(UNetConnection* Connection, const FMessageView& View, FString& OutError, bool& bOutClose);
 		bool ReceiveJoin(UNetConnection* Connection, bool& bOutClose);
 		bool CountCall(UNetConnection* Connection, FString& OutError);
+		FFailedLoginLimiter& Limiter();
 		UNetDriver::FImpl& Net;
+		// Made at the first Hello, from the driver's settings.
+		std::unique_ptr<FFailedLoginLimiter> FailedLogins;
 	};
 }

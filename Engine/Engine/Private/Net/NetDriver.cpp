@@ -265,6 +265,9 @@ IMPLEMENT_QLX_CLASS(UNetDriver, ENGINE_PACKAGE, CLASS_Transient | CLASS_Config, 
 	Builder.Property(QLX_MEMBER(AckInterval), CPF_Config);
 	Builder.Property(QLX_MEMBER(MaxClientRemoteCallsPerSecond), CPF_Config);
 	Builder.Property(QLX_MEMBER(MaxPacketSize), CPF_Config);
+	Builder.Property(QLX_MEMBER(LoginTimeout), CPF_Config);
+	Builder.Property(QLX_MEMBER(MaxFailedLoginsPerAddress), CPF_Config);
+	Builder.Property(QLX_MEMBER(FailedLoginWindow), CPF_Config);
 }
 
 UNetDriver::UNetDriver() : Impl(std::make_unique<FImpl>(*this)) {}
@@ -430,7 +433,8 @@ void UNetDriver::CloseConnection(UNetConnection* Connection, const FString& Reas
 	const FString Description = Connection->LowLevelDescribe();
 	if (Transport && Connection->Peer != NetPeerNone) Transport->Disconnect(Connection->Peer);
 	Impl->PeerToConnection.Remove(Connection->Peer);
-	UE_LOG(LogNet, Log, TEXT("Connection %s closed: %s"), *Description, *Reason);
+	// Logins refused by the failed-login limit are counted in its own line instead.
+	if (!(Connection->RepState && Connection->RepState->Control.bQuietClose)) UE_LOG(LogNet, Log, TEXT("Connection %s closed: %s"), *Description, *Reason);
 	if (bIsServer)
 	{
 		ClientConnections.Remove(Connection);
@@ -478,11 +482,12 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 		}
 	}
 	Events.Reset();
-	// Connections that went quiet; backwards, as a close takes the connection out of the list.
+	// Connections that went quiet or did not log in in time; backwards, as a close takes the connection out of the list.
 	const int32 NumOpen = bIsServer ? ClientConnections.Num() : (ServerConnection && ServerConnection->State != USOCK_Closed ? 1 : 0);
 	for (int32 i = NumOpen - 1; i >= 0; --i)
 	{
 		UNetConnection* Connection = bIsServer ? ClientConnections[i] : ServerConnection;
+		if (bIsServer && Impl->Control.CloseIfLoginLate(Connection)) continue;
 		if (ElapsedTime - Connection->LastReceiveTime <= ConnectionTimeout) continue;
 		const FString Reason = FString::Printf(TEXT("timed out after %.1f seconds without a packet"), ElapsedTime - Connection->LastReceiveTime);
 		UE_LOG(LogNet, Warning, TEXT("Connection %s %s"), *Connection->LowLevelDescribe(), *Reason);

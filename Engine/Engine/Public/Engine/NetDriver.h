@@ -85,6 +85,13 @@ public:
 	int32 MaxClientRemoteCallsPerSecond = 1000;
 	// Largest packet accepted; bigger ones close the connection.
 	int32 MaxPacketSize = 1 << 20;
+	// Server: seconds a connection has from its arrival to complete its login
+	// (Hello, then Join); a connection that has not is closed.
+	float LoginTimeout = 5.f;
+	// Server: failed logins one address may have within FailedLoginWindow
+	// seconds; further logins from it are refused until the window ends (0: no limit).
+	int32 MaxFailedLoginsPerAddress = 5;
+	float FailedLoginWindow = 60.f;
 
 	// The receive and send steps (bound to the world's tick events).
 	void TickDispatch(float DeltaSeconds);

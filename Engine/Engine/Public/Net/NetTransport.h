@@ -56,4 +56,7 @@ public:
 	// The peer's address: an IPv4 address as a dotted quad, with ":port" when asked.
 	virtual FString GetRemoteAddress(FNetPeerId Peer, bool bAppendPort) const = 0;
 	virtual int32 GetLocalPort() const = 0;
+	// Server: the peer has logged in (or no longer has). Transports that guard
+	// peers before login lift those limits for an admitted one.
+	virtual void SetPeerAdmitted(FNetPeerId /*Peer*/, bool /*bAdmitted*/) {}
 };
