@@ -249,3 +249,54 @@ TEST(AbilityLocal, TasksStartWithTheirAbilityAndEndWithIt)
 	EXPECT_TRUE(Kept->bOwnerFinished);
 	EXPECT_EQ(Ability->ActiveTasks.Num(), 0);
 }
+
+namespace
+{
+	struct FBlockRow
+	{
+		const char* Name;
+		const TCHAR* OwnerTag;
+		bool bBlocked;
+	};
+
+	const FBlockRow BlockRows[] = {
+		{"Dead", TEXT("Test.State.Dead"), true},
+		{"Stunned", TEXT("Test.State.Stunned"), true},
+		{"ChildOfABlockingTag", TEXT("Test.State.Stunned.Hard"), true},
+		{"ParentOfTheBlockingTags", TEXT("Test.State"), false},
+		{"Unrelated", TEXT("Test.Other"), false},
+	};
+
+	class AbilityLocalBlocked : public testing::TestWithParam<FBlockRow>
+	{
+	};
+}
+
+TEST_P(AbilityLocalBlocked, OwnedTagsBlockActivation)
+{
+	const FBlockRow& Row = GetParam();
+	FLocalAbilities L;
+	const FGameplayAbilitySpecHandle Handle = L.Give(UBlockedAbility::StaticClass(), int32(ETestAbilityInputID::Fire));
+	int32 Failures = 0;
+	L.ASC->AbilityFailedCallbacks.AddLambda([&](UGameplayAbility*) { ++Failures; });
+	const FGameplayTag Tag = TestTag(Row.OwnerTag);
+
+	// Counted: two adds need two removals.
+	L.ASC->AddLooseGameplayTag(Tag);
+	L.ASC->AddLooseGameplayTag(Tag);
+	EXPECT_EQ(L.ASC->GetTagCount(Tag), 2);
+	L.ASC->RemoveLooseGameplayTag(Tag);
+	L.ASC->AbilityLocalInputPressed(int32(ETestAbilityInputID::Fire));
+	EXPECT_EQ(L.Spec(Handle).IsActive(), !Row.bBlocked);
+	EXPECT_EQ(Failures, Row.bBlocked ? 1 : 0);
+	if (!Row.bBlocked) return;
+
+	EXPECT_FALSE(L.ASC->TryActivateAbility(Handle));
+	L.ASC->RemoveLooseGameplayTag(Tag);
+	EXPECT_EQ(L.ASC->GetTagCount(Tag), 0);
+	EXPECT_FALSE(L.ASC->HasMatchingGameplayTag(Tag));
+	EXPECT_TRUE(L.ASC->TryActivateAbility(Handle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, AbilityLocalBlocked, testing::ValuesIn(BlockRows),
+						 [](const testing::TestParamInfo<FBlockRow>& Info) { return std::string(Info.param.Name); });

@@ -267,3 +267,35 @@ TEST(AbilityNet, AttributeSetsReplicateAsSubobjectsAndNotifyWithThePreviousValue
 	S.Frames();
 	EXPECT_EQ(Heard.Num(), 1);
 }
+
+TEST(AbilityNet, TheServerRefusesAPredictionItsTagsBlockAndTheClientsRunEnds)
+{
+	FAbilitySession S;
+	const FGameplayAbilitySpecHandle Handle = S.Give(UBlockedAbility::StaticClass(), int32(ETestAbilityInputID::Fire));
+	S.Frames();
+	FAbilityTestLog::Reset();
+
+	// Stunned on the server only: the client runs ahead, the server refuses, the client's run ends.
+	S.Server()->AddLooseGameplayTag(TestTag(TEXT("Test.State.Stunned")));
+	S.Owner()->AbilityLocalInputPressed(int32(ETestAbilityInputID::Fire));
+	EXPECT_TRUE(S.Owner()->FindAbilitySpecFromHandle(Handle)->IsActive());
+	S.Frames(4);
+	EXPECT_EQ(FAbilityTestLog::Lines(), (TArray<FString>{TEXT("Client Activate BlockedAbility"), TEXT("Client Cancel BlockedAbility")}));
+	EXPECT_FALSE(S.Owner()->FindAbilitySpecFromHandle(Handle)->IsActive());
+	EXPECT_EQ(S.Owner()->FindAbilitySpecFromHandle(Handle)->ActivationInfo.ActivationMode, EGameplayAbilityActivationMode::Rejected);
+	EXPECT_FALSE(S.Server()->FindAbilitySpecFromHandle(Handle)->IsActive());
+
+	// Dead on the client: it refuses itself and asks nothing.
+	S.Server()->RemoveLooseGameplayTag(TestTag(TEXT("Test.State.Stunned")));
+	S.Owner()->AddLooseGameplayTag(TestTag(TEXT("Test.State.Dead")));
+	FAbilityTestLog::Reset();
+	S.Owner()->AbilityLocalInputPressed(int32(ETestAbilityInputID::Fire));
+	S.Frames(4);
+	EXPECT_EQ(FAbilityTestLog::Lines().Num(), 0);
+
+	// Neither: both run.
+	S.Owner()->RemoveLooseGameplayTag(TestTag(TEXT("Test.State.Dead")));
+	S.Owner()->AbilityLocalInputPressed(int32(ETestAbilityInputID::Fire));
+	S.Frames(4);
+	EXPECT_EQ(FAbilityTestLog::Lines(), (TArray<FString>{TEXT("Client Activate BlockedAbility"), TEXT("Server Activate BlockedAbility")}));
+}

@@ -1,6 +1,7 @@
 #include "AbilityTestTypes.h"
 
 #include "Engine/World.h"
+#include "GameplayTagsManager.h"
 #include "GameFramework/PlayerController.h"
 
 #define TEST_PACKAGE TEXT("/Script/GameplayAbilitiesTests")
@@ -110,6 +111,18 @@ void UInstantAbility::ActivateAbility(const FGameplayAbilitySpecHandle Handle, c
 									  const FGameplayAbilityActivationInfo ActivationInfo)
 {
 	EndAbility(Handle, ActorInfo, ActivationInfo, true, false);
+}
+
+FGameplayTag TestTag(const TCHAR* Name)
+{
+	return UGameplayTagsManager::Get().AddNativeGameplayTag(FName(Name));
+}
+
+IMPLEMENT_QLX_CLASS(UBlockedAbility, TEST_PACKAGE, CLASS_None, nullptr) {}
+UBlockedAbility::UBlockedAbility()
+{
+	ActivationBlockedTags.AddTag(TestTag(TEXT("Test.State.Dead")));
+	ActivationBlockedTags.AddTag(TestTag(TEXT("Test.State.Stunned")));
 }
 
 IMPLEMENT_QLX_CLASS(UTestAbilityTask, TEST_PACKAGE, CLASS_None, nullptr) {}

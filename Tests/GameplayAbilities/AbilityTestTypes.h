@@ -103,6 +103,17 @@ public:
 						 const FGameplayAbilityActivationInfo ActivationInfo) override;
 };
 
+// Blocked by the tags "Test.State.Dead" and "Test.State.Stunned" (local predicted, instanced per actor).
+class UBlockedAbility : public UTestAbility
+{
+	DECLARE_CLASS_BODY(UBlockedAbility, UTestAbility)
+public:
+	UBlockedAbility();
+};
+
+// A tag of the tests, added to the tag manager on first use.
+FGameplayTag TestTag(const TCHAR* Name);
+
 // A task that logs its activation and end.
 class UTestAbilityTask : public UAbilityTask
 {

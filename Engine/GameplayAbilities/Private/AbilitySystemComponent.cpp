@@ -2,6 +2,7 @@
 
 #include "Abilities/GameplayAbility.h"
 #include "AbilitySystemLog.h"
+#include "Engine/DataTable.h"
 #include "GameFramework/Actor.h"
 #include "GameplayAbilitiesPackage.h"
 
@@ -154,6 +155,13 @@ const UAttributeSet* UAbilitySystemComponent::GetOrCreateAttributeSubobject(TSub
 	return Set;
 }
 
+const UAttributeSet* UAbilitySystemComponent::InitStats(TSubclassOf<UAttributeSet> Attributes, const UDataTable* DataTable)
+{
+	const UAttributeSet* Set = GetOrCreateAttributeSubobject(Attributes);
+	if (Set && DataTable) const_cast<UAttributeSet*>(Set)->InitFromMetaDataTable(DataTable);
+	return Set;
+}
+
 bool UAbilitySystemComponent::HasAttributeSetForAttribute(const FGameplayAttribute& Attribute) const
 {
 	return Attribute.IsValid() && GetAttributeSubobject(Attribute.GetAttributeSetClass()) != nullptr;
@@ -195,6 +203,60 @@ void UAbilitySystemComponent::SetBaseAttributeValueFromReplication(const FGamepl
 FOnGameplayAttributeValueChange& UAbilitySystemComponent::GetGameplayAttributeValueChangeDelegate(const FGameplayAttribute& Attribute)
 {
 	return ActiveGameplayEffects.GetGameplayAttributeValueChangeDelegate(Attribute);
+}
+
+// --- Owned tags ---------------------------------------------------------------------------
+
+int32 UAbilitySystemComponent::GetTagCount(const FGameplayTag& GameplayTag) const
+{
+	const TArray<FGameplayTag>& Tags = OwnedTags.GetGameplayTagArray();
+	for (int32 i = 0; i < Tags.Num(); ++i)
+		if (Tags[i] == GameplayTag) return OwnedTagCounts[i];
+	return 0;
+}
+
+void UAbilitySystemComponent::SetLooseGameplayTagCount(const FGameplayTag& GameplayTag, int32 NewCount)
+{
+	if (!GameplayTag.IsValid()) return;
+	const TArray<FGameplayTag>& Tags = OwnedTags.GetGameplayTagArray();
+	int32 Index = INDEX_NONE;
+	for (int32 i = 0; i < Tags.Num(); ++i)
+		if (Tags[i] == GameplayTag) Index = i;
+	if (NewCount <= 0)
+	{
+		if (Index == INDEX_NONE) return;
+		// The container keeps the order of the rest; the counts follow it.
+		OwnedTags.RemoveTag(GameplayTag);
+		OwnedTagCounts.RemoveAt(Index);
+		return;
+	}
+	if (Index == INDEX_NONE)
+	{
+		OwnedTags.AddTag(GameplayTag);
+		OwnedTagCounts.Add(NewCount);
+		return;
+	}
+	OwnedTagCounts[Index] = NewCount;
+}
+
+void UAbilitySystemComponent::AddLooseGameplayTag(const FGameplayTag& GameplayTag, int32 Count)
+{
+	if (Count > 0) SetLooseGameplayTagCount(GameplayTag, GetTagCount(GameplayTag) + Count);
+}
+
+void UAbilitySystemComponent::AddLooseGameplayTags(const FGameplayTagContainer& GameplayTags, int32 Count)
+{
+	for (const FGameplayTag& Tag : GameplayTags) AddLooseGameplayTag(Tag, Count);
+}
+
+void UAbilitySystemComponent::RemoveLooseGameplayTag(const FGameplayTag& GameplayTag, int32 Count)
+{
+	if (Count > 0) SetLooseGameplayTagCount(GameplayTag, GetTagCount(GameplayTag) - Count);
+}
+
+void UAbilitySystemComponent::RemoveLooseGameplayTags(const FGameplayTagContainer& GameplayTags, int32 Count)
+{
+	for (const FGameplayTag& Tag : GameplayTags) RemoveLooseGameplayTag(Tag, Count);
 }
 
 // --- Granting -------------------------------------------------------------------------------

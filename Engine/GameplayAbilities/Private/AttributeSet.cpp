@@ -3,6 +3,7 @@
 #include "AbilitySystemComponent.h"
 #include "AbilitySystemInterface.h"
 #include "AbilitySystemLog.h"
+#include "Engine/DataTable.h"
 #include "GameFramework/Actor.h"
 #include "GameplayAbilitiesPackage.h"
 
@@ -12,6 +13,15 @@ IMPLEMENT_QLX_STRUCT(FGameplayAttributeData, GAMEPLAYABILITIES_PACKAGE)
 {
 	Builder.Property(QLX_MEMBER(BaseValue), CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(CurrentValue), CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+}
+
+IMPLEMENT_QLX_STRUCT(FAttributeMetaData, GAMEPLAYABILITIES_PACKAGE)
+{
+	Builder.Property(QLX_MEMBER(BaseValue), CPF_Edit);
+	Builder.Property(QLX_MEMBER(MinValue), CPF_Edit);
+	Builder.Property(QLX_MEMBER(MaxValue), CPF_Edit);
+	Builder.Property(QLX_MEMBER(DerivedAttributeInfo), CPF_Edit);
+	Builder.Property(QLX_MEMBER(bCanStack), CPF_Edit);
 }
 
 IMPLEMENT_QLX_CLASS(UAttributeSet, GAMEPLAYABILITIES_PACKAGE, CLASS_DefaultToInstanced, nullptr) {}
@@ -89,6 +99,31 @@ FGameplayAttributeData* FGameplayAttribute::GetGameplayAttributeData(UAttributeS
 	FGameplayAttributeData* Data = nullptr;
 	Locate(Attribute, GetAttributeSetClass(), Src, Float, Data);
 	return Data;
+}
+
+void UAttributeSet::InitFromMetaDataTable(const UDataTable* DataTable)
+{
+	if (!DataTable) return;
+	static const TCHAR* Context = TEXT("UAttribute::BindToMetaDataTable");
+	for (FProperty* Property : GetClass()->GetProperties())
+	{
+		const bool bData = FGameplayAttribute::IsGameplayAttributeDataProperty(Property);
+		if (!bData && Property->GetKind() != EPropertyKind::Float) continue;
+		UStruct* Declaring = Property->GetOwnerStruct();
+		const FString RowName = FString::Printf(TEXT("%s.%s"), Declaring ? *Declaring->GetName() : TEXT(""), *Property->GetName());
+		const FAttributeMetaData* Row = DataTable->FindRow<FAttributeMetaData>(FName(*RowName), Context, false);
+		if (!Row) continue;
+		if (bData)
+		{
+			FGameplayAttributeData* Data = Property->ContainerPtrToValuePtr<FGameplayAttributeData>(this);
+			Data->SetBaseValue(Row->BaseValue);
+			Data->SetCurrentValue(Row->BaseValue);
+		}
+		else
+		{
+			*Property->ContainerPtrToValuePtr<float>(this) = Row->BaseValue;
+		}
+	}
 }
 
 AActor* UAttributeSet::GetOwningActor() const

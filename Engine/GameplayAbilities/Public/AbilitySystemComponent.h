@@ -6,9 +6,11 @@
 #include "CoreMinimal.h"
 #include "GameplayAbilitySpec.h"
 #include "GameplayEffect.h"
+#include "GameplayTagContainer.h"
 #include "Templates/SharedPointer.h"
 #include "UObject/Registration.h"
 
+class UDataTable;
 class UGameplayAbility;
 
 DECLARE_MULTICAST_DELEGATE(FAbilityConfirmOrCancel);
@@ -65,6 +67,9 @@ public:
 	{
 		return static_cast<const T*>(GetAttributeSubobject(T::StaticClass()));
 	}
+	// Finds or makes the set and, with a table, sets its attributes from the
+	// table's FAttributeMetaData rows named "<Set>.<Attribute>" ("AttSet_Player.forcePower").
+	const UAttributeSet* InitStats(TSubclassOf<UAttributeSet> Attributes, const UDataTable* DataTable);
 	const TArray<UAttributeSet*>& GetSpawnedAttributes() const { return SpawnedAttributes; }
 	bool HasAttributeSetForAttribute(const FGameplayAttribute& Attribute) const;
 	float GetNumericAttribute(const FGameplayAttribute& Attribute) const;
@@ -79,6 +84,22 @@ public:
 	FOnGameplayAttributeValueChange& GetGameplayAttributeValueChangeDelegate(const FGameplayAttribute& Attribute);
 
 	FActiveGameplayEffectsContainer ActiveGameplayEffects;
+
+	// --- Owned tags ---
+	// Tags the owner carries on this machine (not replicated), counted: a
+	// tag added twice needs two removals. Queries match parents too: owning
+	// "A.B.C" matches "A.B".
+	void AddLooseGameplayTag(const FGameplayTag& GameplayTag, int32 Count = 1);
+	void AddLooseGameplayTags(const FGameplayTagContainer& GameplayTags, int32 Count = 1);
+	void RemoveLooseGameplayTag(const FGameplayTag& GameplayTag, int32 Count = 1);
+	void RemoveLooseGameplayTags(const FGameplayTagContainer& GameplayTags, int32 Count = 1);
+	void SetLooseGameplayTagCount(const FGameplayTag& GameplayTag, int32 NewCount);
+	int32 GetTagCount(const FGameplayTag& GameplayTag) const;
+	bool HasMatchingGameplayTag(const FGameplayTag& TagToCheck) const { return OwnedTags.HasTag(TagToCheck); }
+	bool HasAnyMatchingGameplayTags(const FGameplayTagContainer& TagContainer) const { return OwnedTags.HasAny(TagContainer); }
+	bool HasAllMatchingGameplayTags(const FGameplayTagContainer& TagContainer) const { return OwnedTags.HasAll(TagContainer); }
+	void GetOwnedGameplayTags(FGameplayTagContainer& TagContainer) const { TagContainer.AppendTags(OwnedTags); }
+	const FGameplayTagContainer& GetOwnedGameplayTags() const { return OwnedTags; }
 
 	// --- Granting ---
 	// Grants the spec (authority only; a client's call logs an error and
@@ -186,6 +207,10 @@ protected:
 	TArray<FGameplayAbilitySpec> ReplicatedActivatableAbilities;
 	// The attribute sets; each is a sub-object of the owner actor, named after its class.
 	TArray<UAttributeSet*> SpawnedAttributes;
+	// The tags held, each once, and beside them their counts (OwnedTagCounts[i]
+	// belongs to OwnedTags' i-th tag, always above zero).
+	FGameplayTagContainer OwnedTags;
+	TArray<int32> OwnedTagCounts;
 	// One flag per input id of the bound enum; non-zero blocks that id.
 	TArray<uint8> BlockedAbilityBindings;
 

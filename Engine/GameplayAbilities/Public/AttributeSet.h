@@ -25,6 +25,20 @@ struct FGameplayAttributeData
 };
 
 class UAttributeSet;
+class UDataTable;
+
+// A data table row that initialises one attribute: its base value. The other
+// fields are data for content.
+struct FAttributeMetaData
+{
+	DECLARE_STRUCT_BODY(FAttributeMetaData)
+
+	float BaseValue = 0.f;
+	float MinValue = 0.f;
+	float MaxValue = 1.f;
+	FString DerivedAttributeInfo;
+	bool bCanStack = false;
+};
 
 // Names one attribute: a float or FGameplayAttributeData property of an
 // attribute set class. Compares by property.
@@ -78,6 +92,10 @@ public:
 	{
 		(void)Attribute, (void)OldValue, (void)NewValue;
 	}
+
+	// Sets base and current value of each attribute that has a row
+	// "<DeclaringClass>.<Attribute>" in the table of FAttributeMetaData rows.
+	virtual void InitFromMetaDataTable(const UDataTable* DataTable);
 
 	AActor* GetOwningActor() const;
 	// The ability system of the owning actor; null when it has none.

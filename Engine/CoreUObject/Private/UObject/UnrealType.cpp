@@ -564,11 +564,19 @@ bool FStructProperty::Identical(const void* A, const void* B, uint32 PortFlags) 
 void FStructProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
 									 UObject*) const
 {
+	const ICppStructOps* Ops = Struct->GetCppStructOps();
+	if (Ops && Ops->HasExportTextItem() && Ops->ExportTextItem(ValueStr, PropertyValue, DefaultValue, Parent, PortFlags)) return;
 	Struct->ExportText(ValueStr, PropertyValue, DefaultValue, Parent, PortFlags);
 }
 
 const TCHAR* FStructProperty::ImportText(const TCHAR* Buffer, void* Value, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
 {
+	const ICppStructOps* Ops = Struct->GetCppStructOps();
+	if (Ops && Ops->HasImportTextItem())
+	{
+		const TCHAR* Cursor = Buffer;
+		return Ops->ImportTextItem(Cursor, Value, PortFlags, OwnerObject, ErrorText) ? Cursor : nullptr;
+	}
 	return Struct->ImportText(Buffer, Value, OwnerObject, PortFlags, ErrorText);
 }
 

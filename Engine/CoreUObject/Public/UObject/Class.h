@@ -87,6 +87,15 @@ struct ICppStructOps
 	// the bytes were bad.
 	virtual bool HasNetSerializer() const = 0;
 	virtual bool NetSerialize(FArchive& Ar, bool& bOutSuccess, void* Data) const = 0;
+	// T::ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UObject* Parent,
+	// FOutputDevice* ErrorText) and T::ExportTextItem(FString& ValueStr, const T&
+	// Defaults, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const:
+	// the type's own text form, used by struct properties in place of "(A=1,...)".
+	// Import moves Buffer past what it read and returns false on text it refuses.
+	virtual bool HasImportTextItem() const = 0;
+	virtual bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText) const = 0;
+	virtual bool HasExportTextItem() const = 0;
+	virtual bool ExportTextItem(FString& ValueStr, const void* Data, const void* Defaults, UObject* Parent, int32 PortFlags) const = 0;
 };
 
 class UScriptStruct : public UStruct

@@ -586,6 +586,15 @@ namespace QLX
 		};
 
 		template <typename T>
+		concept HasImportTextItem = requires(T& Value, const TCHAR*& Buffer, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText) {
+			{ Value.ImportTextItem(Buffer, PortFlags, Parent, ErrorText) } -> std::same_as<bool>;
+		};
+		template <typename T>
+		concept HasExportTextItem = requires(const T& Value, FString& Out, const T& Defaults, UObject* Parent, int32 PortFlags) {
+			{ Value.ExportTextItem(Out, Defaults, Parent, PortFlags, Parent) } -> std::same_as<bool>;
+		};
+
+		template <typename T>
 		struct TCppStructOps final : ICppStructOps
 		{
 			// A serializer of another form would be passed over without a word.
@@ -616,6 +625,32 @@ namespace QLX
 				{
 					(void)Ar, (void)Data;
 					bOutSuccess = false;
+					return false;
+				}
+			}
+			bool HasImportTextItem() const override { return Private::HasImportTextItem<T>; }
+			bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText) const override
+			{
+				if constexpr (Private::HasImportTextItem<T>)
+					return static_cast<T*>(Data)->ImportTextItem(Buffer, PortFlags, Parent, ErrorText);
+				else
+				{
+					(void)Buffer, (void)Data, (void)PortFlags, (void)Parent, (void)ErrorText;
+					return false;
+				}
+			}
+			bool HasExportTextItem() const override { return Private::HasExportTextItem<T>; }
+			bool ExportTextItem(FString& ValueStr, const void* Data, const void* Defaults, UObject* Parent, int32 PortFlags) const override
+			{
+				if constexpr (Private::HasExportTextItem<T>)
+				{
+					const T Fallback{};
+					const T& DefaultValue = Defaults ? *static_cast<const T*>(Defaults) : Fallback;
+					return static_cast<const T*>(Data)->ExportTextItem(ValueStr, DefaultValue, Parent, PortFlags, nullptr);
+				}
+				else
+				{
+					(void)ValueStr, (void)Data, (void)Defaults, (void)Parent, (void)PortFlags;
 					return false;
 				}
 			}

@@ -12,6 +12,7 @@ IMPLEMENT_QLX_CLASS(UGameplayAbility, GAMEPLAYABILITIES_PACKAGE, CLASS_None, nul
 	Builder.Property(QLX_MEMBER(NetExecutionPolicy), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(bServerRespectsRemoteAbilityCancellation), CPF_Edit);
 	Builder.Property(QLX_MEMBER(bRetriggerInstancedAbility), CPF_Edit);
+	Builder.Property(QLX_MEMBER(ActivationBlockedTags), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property(QLX_MEMBER(ActiveTasks), CPF_Transient);
 	Builder.Function<&ThisClass::K2_EndAbility>(TEXT("K2_EndAbility"), FUNC_BlueprintCallable);
 	Builder.Function<&ThisClass::K2_CancelAbility>(TEXT("K2_CancelAbility"), FUNC_BlueprintCallable);
@@ -63,7 +64,12 @@ bool UGameplayAbility::CanActivateAbility(const FGameplayAbilitySpecHandle Handl
 		return false;
 	}
 	if (Component->IsAbilityInputBlocked(Spec->InputID)) return false;
-	return true;
+	return DoesAbilitySatisfyTagRequirements(*Component);
+}
+
+bool UGameplayAbility::DoesAbilitySatisfyTagRequirements(const UAbilitySystemComponent& AbilitySystemComponent) const
+{
+	return ActivationBlockedTags.IsEmpty() || !AbilitySystemComponent.HasAnyMatchingGameplayTags(ActivationBlockedTags);
 }
 
 void UGameplayAbility::CallActivateAbility(const FGameplayAbilitySpecHandle Handle, const FGameplayAbilityActorInfo* ActorInfo,

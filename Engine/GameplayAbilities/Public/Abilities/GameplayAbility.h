@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineTypes.h"
 #include "GameplayAbilitySpec.h"
+#include "GameplayTagContainer.h"
 #include "UObject/Registration.h"
 
 class UAbilitySystemComponent;
@@ -40,6 +41,8 @@ public:
 	// spec present, its input not blocked, and no activation-blocked tag on
 	// the owner.
 	virtual bool CanActivateAbility(const FGameplayAbilitySpecHandle Handle, const FGameplayAbilityActorInfo* ActorInfo) const;
+	// False while the ability system carries any of ActivationBlockedTags (or a child of one).
+	virtual bool DoesAbilitySatisfyTagRequirements(const UAbilitySystemComponent& AbilitySystemComponent) const;
 	virtual bool ShouldActivateAbility(ENetRole Role) const { return Role != ROLE_SimulatedProxy; }
 	// PreActivate then ActivateAbility.
 	void CallActivateAbility(const FGameplayAbilitySpecHandle Handle, const FGameplayAbilityActorInfo* ActorInfo,
@@ -110,6 +113,9 @@ public:
 	FOnGameplayAbilityEnded OnGameplayAbilityEnded;
 	DECLARE_MULTICAST_DELEGATE(FOnGameplayAbilityCancelled);
 	FOnGameplayAbilityCancelled OnGameplayAbilityCancelled;
+
+	// The ability does not activate while its ability system carries one of these.
+	FGameplayTagContainer ActivationBlockedTags;
 
 protected:
 	TEnumAsByte<EGameplayAbilityInstancingPolicy::Type> InstancingPolicy = EGameplayAbilityInstancingPolicy::InstancedPerExecution;
