@@ -299,3 +299,40 @@ TEST(AbilityNet, TheServerRefusesAPredictionItsTagsBlockAndTheClientsRunEnds)
 	S.Frames(4);
 	EXPECT_EQ(FAbilityTestLog::Lines(), (TArray<FString>{TEXT("Client Activate BlockedAbility"), TEXT("Server Activate BlockedAbility")}));
 }
+
+TEST(AbilityNet, ALaterGrantKeepsWhatTheOwnerRunsAndRemovalInTheMiddleKeepsTheRest)
+{
+	FAbilitySession S;
+	const FGameplayAbilitySpecHandle A = S.Give(ULocalPredictedAbility::StaticClass(), 3);
+	const FGameplayAbilitySpecHandle B = S.Give(ULocalOnlyAbility::StaticClass(), 4);
+	S.Frames();
+	S.Owner()->AbilityLocalInputPressed(3);
+	S.Owner()->AbilityLocalInputPressed(4);
+	S.Frames();
+	UGameplayAbility* InstanceA = S.Owner()->FindAbilitySpecFromHandle(A)->GetPrimaryInstance();
+	UGameplayAbility* InstanceB = S.Owner()->FindAbilitySpecFromHandle(B)->GetPrimaryInstance();
+	ASSERT_TRUE(InstanceA->IsActive());
+	ASSERT_TRUE(InstanceB->IsActive());
+
+	// The owner's list is rebuilt from what arrives: its own state stays.
+	const FGameplayAbilitySpecHandle C = S.Give(UServerOnlyAbility::StaticClass(), 5, 2);
+	S.Server()->ClearAbility(A);
+	S.Frames();
+	const TArray<FGameplayAbilitySpec>& Owned = S.Owner()->GetActivatableAbilities();
+	ASSERT_EQ(Owned.Num(), 2);
+	EXPECT_EQ(Owned[0].Handle, B);
+	EXPECT_EQ(Owned[1].Handle, C);
+	EXPECT_EQ(Owned[0].GetPrimaryInstance(), InstanceB);
+	EXPECT_TRUE(InstanceB->IsActive());
+	EXPECT_EQ(Owned[0].ActiveCount, 1);
+	EXPECT_TRUE(Owned[0].InputPressed);
+	EXPECT_FALSE(InstanceA->IsActive());
+	EXPECT_EQ(FAbilityTestLog::Count(TEXT("Client End LocalOnlyAbility")), 0);
+
+	// A changed level reaches the owner when the server marks the spec dirty.
+	FGameplayAbilitySpec* ServerC = S.Server()->FindAbilitySpecFromHandle(C);
+	ServerC->Level = 7;
+	S.Server()->MarkAbilitySpecDirty(*ServerC);
+	S.Frames();
+	EXPECT_EQ(S.Owner()->FindAbilitySpecFromHandle(C)->Level, 7);
+}

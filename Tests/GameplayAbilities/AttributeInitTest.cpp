@@ -2,8 +2,11 @@
 #include "TestWorld.h"
 
 #include "Engine/DataTable.h"
+#include "Misc/OutputDeviceCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(AbilityAttributes, InitStatsMakesTheSetOnceAndReadsItsRowsFromTheTable)
 {
@@ -42,4 +45,28 @@ TEST(AbilityAttributes, InitStatsMakesTheSetOnceAndReadsItsRowsFromTheTable)
 
 	// No class, no set.
 	EXPECT_EQ(ASC->InitStats(TSubclassOf<UAttributeSet>(), Table), nullptr);
+}
+
+TEST(AbilityAttributes, ANaNNeverReachesAStoredAttribute)
+{
+	FTestWorld World(NM_Standalone);
+	AAbilityTestPawn* Pawn = World.SpawnActor<AAbilityTestPawn>();
+	UAbilitySystemComponent* ASC = Pawn->AbilitySystem;
+	const UTestAttributeSet* Set = Cast<UTestAttributeSet>(ASC->InitStats(UTestAttributeSet::StaticClass(), nullptr));
+	ASSERT_NE(Set, nullptr);
+	ASC->SetNumericAttributeBase(UTestAttributeSet::GetHealthAttribute(), 40.f);
+
+	FOutputDeviceCapture Log;
+	const float NaN = std::numeric_limits<float>::quiet_NaN();
+	ASC->SetNumericAttributeBase(UTestAttributeSet::GetHealthAttribute(), NaN);
+	EXPECT_EQ(Set->Health.GetBaseValue(), 40.f);
+	EXPECT_EQ(Set->Health.GetCurrentValue(), 40.f);
+	EXPECT_TRUE(Log.Contains(TEXT("not a number")));
+
+	// MaxHealth has no clamp: the set's adjustment would let a NaN through; the store does not.
+	const FGameplayAttribute MaxHealth(UTestAttributeSet::StaticClass()->FindPropertyByName(FName(TEXT("MaxHealth"))));
+	float Value = NaN;
+	MaxHealth.SetNumericValueChecked(Value, const_cast<UTestAttributeSet*>(Set));
+	EXPECT_EQ(Set->MaxHealth.GetCurrentValue(), 100.f);
+	EXPECT_EQ(Value, 100.f) << "the caller sees the value kept";
 }

@@ -86,6 +86,13 @@ void FGameplayAttribute::SetNumericValueChecked(float& NewValue, UAttributeSet* 
 	}
 	const float OldValue = Data ? Data->GetCurrentValue() : *Float;
 	Dest->PreAttributeChange(*this, NewValue);
+	// Never stored: a NaN the set's adjustment let through keeps the old value.
+	if (std::isnan(NewValue))
+	{
+		UE_LOG(LogAbilitySystem, Warning, TEXT("Attribute %s of %s refused a value that is not a number"), *GetName(), *Dest->GetName());
+		NewValue = OldValue;
+		return;
+	}
 	if (Data)
 		Data->SetCurrentValue(NewValue);
 	else

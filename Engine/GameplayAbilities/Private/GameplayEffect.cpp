@@ -3,8 +3,16 @@
 #include "AbilitySystemComponent.h"
 #include "AbilitySystemLog.h"
 
+#include <cmath>
+
 void FActiveGameplayEffectsContainer::SetAttributeBaseValue(const FGameplayAttribute& Attribute, float NewBaseValue)
 {
+	// A NaN would pass every clamp (each comparison with it is false) and stay.
+	if (std::isnan(NewBaseValue))
+	{
+		UE_LOG(LogAbilitySystem, Warning, TEXT("SetAttributeBaseValue: %s refused a value that is not a number"), *Attribute.GetName());
+		return;
+	}
 	UAttributeSet* Set = Owner ? const_cast<UAttributeSet*>(Owner->GetAttributeSubobject(Attribute.GetAttributeSetClass())) : nullptr;
 	if (!Set)
 	{

@@ -57,7 +57,8 @@ struct FGameplayAttribute
 
 	// The current value in that set (0 when the attribute is not of it).
 	float GetNumericValue(const UAttributeSet* Src) const;
-	// Sets the current value: the set's PreAttributeChange may change NewValue first.
+	// Sets the current value: the set's PreAttributeChange may change NewValue
+	// first; a NaN after it is refused with a warning (NewValue becomes the old value).
 	void SetNumericValueChecked(float& NewValue, UAttributeSet* Dest) const;
 	FGameplayAttributeData* GetGameplayAttributeData(UAttributeSet* Src) const;
 
