@@ -300,3 +300,27 @@ TEST_P(AbilityLocalBlocked, OwnedTagsBlockActivation)
 
 INSTANTIATE_TEST_SUITE_P(Tags, AbilityLocalBlocked, testing::ValuesIn(BlockRows),
 						 [](const testing::TestParamInfo<FBlockRow>& Info) { return std::string(Info.param.Name); });
+
+TEST(AbilityLocal, InstancesAndAttributeSetsLiveAsLongAsTheirSpecAndComponent)
+{
+	FLocalAbilities L;
+	const FGameplayAbilitySpecHandle PerActor = L.Give(UTestAbility::StaticClass());
+	const FGameplayAbilitySpecHandle PerRun = L.Give(UPerExecutionAbility::StaticClass());
+	ASSERT_TRUE(L.ASC->TryActivateAbility(PerRun));
+	TWeakObjectPtr<UGameplayAbility> Instance(L.Spec(PerActor).GetPrimaryInstance());
+	TWeakObjectPtr<UGameplayAbility> Running(L.Spec(PerRun).NonReplicatedInstances[0]);
+	TWeakObjectPtr<const UAttributeSet> Set(L.ASC->InitStats(UTestAttributeSet::StaticClass(), nullptr));
+
+	CollectGarbage();
+	ASSERT_TRUE(Instance.IsValid()) << "the component keeps its specs' instances";
+	ASSERT_TRUE(Running.IsValid());
+	ASSERT_TRUE(Set.IsValid());
+	EXPECT_TRUE(L.ASC->TryActivateAbility(PerActor));
+
+	L.ASC->ClearAbility(PerActor);
+	Running->K2_EndAbility();
+	CollectGarbage();
+	EXPECT_FALSE(Instance.IsValid()) << "a removed spec's instance goes";
+	EXPECT_FALSE(Running.IsValid()) << "an ended run's instance goes";
+	EXPECT_TRUE(Set.IsValid());
+}

@@ -354,7 +354,8 @@ namespace
 		State.counters["bytes_per_frame"] = benchmark::Counter(Frames ? double(Bytes) / double(Frames) : 0.0);
 		State.counters["allocs_per_frame"] = benchmark::Counter(Frames ? double(Allocs) / double(Frames) : 0.0);
 	}
-	BENCHMARK(BM_QuietFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+	// The same number of frames for both, so keep-alives and the rest of the frame send alike.
+	BENCHMARK(BM_QuietFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 }
 
 int main(int argc, char** argv)
