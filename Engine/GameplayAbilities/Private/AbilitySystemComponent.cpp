@@ -345,14 +345,12 @@ void UAbilitySystemComponent::OnGiveAbility(FGameplayAbilitySpec& Spec)
 	if (!Ability) return;
 	if (Ability->GetInstancingPolicy() == EGameplayAbilityInstancingPolicy::InstancedPerActor && Spec.NonReplicatedInstances.Num() == 0)
 		CreateNewInstanceOfAbility(Spec, Ability);
-	const FGameplayAbilitySpecHandle Handle = Spec.Handle;
 	UGameplayAbility* Receiver = Spec.GetPrimaryInstance() ? Spec.GetPrimaryInstance() : Spec.Ability;
 	// A copy: what the ability does here (activate, grant) may move the list.
 	const FGameplayAbilitySpec Given = Spec;
 	IncrementAbilityListLock();
 	Receiver->OnGiveAbility(AbilityActorInfo.Get(), Given);
 	DecrementAbilityListLock();
-	(void)Handle;
 }
 
 void UAbilitySystemComponent::OnRemoveAbility(FGameplayAbilitySpec& Spec)

@@ -4,6 +4,7 @@
 #include "AbilitySystemInterface.h"
 #include "AbilitySystemLog.h"
 #include "Engine/DataTable.h"
+#include "Components/ActorComponent.h"
 #include "GameFramework/Actor.h"
 #include "GameplayAbilitiesPackage.h"
 
@@ -135,6 +136,7 @@ void UAttributeSet::InitFromMetaDataTable(const UDataTable* DataTable)
 
 AActor* UAttributeSet::GetOwningActor() const
 {
+	if (UActorComponent* Component = Cast<UActorComponent>(GetOuter())) return Component->GetOwner();
 	return Cast<AActor>(GetOuter());
 }
 

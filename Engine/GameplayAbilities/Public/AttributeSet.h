@@ -98,6 +98,7 @@ public:
 	// "<DeclaringClass>.<Attribute>" in the table of FAttributeMetaData rows.
 	virtual void InitFromMetaDataTable(const UDataTable* DataTable);
 
+	// The outer actor (or the owner of an outer component).
 	AActor* GetOwningActor() const;
 	// The ability system of the owning actor; null when it has none.
 	UAbilitySystemComponent* GetOwningAbilitySystemComponent() const;
