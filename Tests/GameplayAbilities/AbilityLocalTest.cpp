@@ -134,10 +134,13 @@ TEST(AbilityLocal, InputPressesActivateEverySpecOfTheIdAndReachTheActiveOnes)
 	EXPECT_EQ(FAbilityTestLog::Count(TEXT("Standalone InputPressed TestAbility")), 1);
 	EXPECT_EQ(FAbilityTestLog::Count(TEXT("Standalone Activate TestAbility")), 1);
 
-	// An id nobody holds does nothing.
+	// An id nobody holds does nothing; no id presses nothing, not the specs granted without one.
+	const FGameplayAbilitySpecHandle NoInput = L.Give(UServerOnlyAbility::StaticClass());
 	L.ASC->AbilityLocalInputPressed(int32(ETestAbilityInputID::Jump));
 	L.ASC->AbilityLocalInputPressed(INDEX_NONE);
 	EXPECT_FALSE(L.Spec(Dash).IsActive());
+	EXPECT_FALSE(L.Spec(NoInput).IsActive());
+	EXPECT_TRUE(L.ASC->TryActivateAbility(NoInput));
 }
 
 TEST(AbilityLocal, BlockedBindingsAndGenericConfirmAndCancel)

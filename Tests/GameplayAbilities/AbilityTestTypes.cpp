@@ -135,11 +135,6 @@ IMPLEMENT_QLX_CLASS(UTestAttributeSet, TEST_PACKAGE, CLASS_None, nullptr)
 	QLX_FUNCTION(OnRep_MaxHealth, FUNC_None, {TEXT("Previous")});
 }
 
-FGameplayAttribute UTestAttributeSet::GetHealthAttribute()
-{
-	return FGameplayAttribute(StaticClass()->FindPropertyByName(FName(TEXT("Health"))));
-}
-
 void UTestAttributeSet::PreAttributeChange(const FGameplayAttribute& Attribute, float& NewValue)
 {
 	if (Attribute == GetHealthAttribute()) NewValue = NewValue < 0.f ? 0.f : NewValue > MaxHealth.GetCurrentValue() ? MaxHealth.GetCurrentValue() : NewValue;

@@ -144,7 +144,11 @@ public:
 	void PreAttributeChange(const FGameplayAttribute& Attribute, float& NewValue) override;
 	void OnRep_Health(const FGameplayAttributeData& Previous);
 	void OnRep_MaxHealth(const FGameplayAttributeData& Previous);
-	static FGameplayAttribute GetHealthAttribute();
+	GAMEPLAYATTRIBUTE_PROPERTY_GETTER(UTestAttributeSet, Health)
+	GAMEPLAYATTRIBUTE_VALUE_GETTER(Health)
+	GAMEPLAYATTRIBUTE_VALUE_SETTER(Health)
+	GAMEPLAYATTRIBUTE_VALUE_INITTER(Health)
+	GAMEPLAYATTRIBUTE_PROPERTY_GETTER(UTestAttributeSet, MaxHealth)
 	TArray<FString> Notifies;
 };
 

@@ -43,6 +43,17 @@ TEST(AbilityAttributes, InitStatsMakesTheSetOnceAndReadsItsRowsFromTheTable)
 	EXPECT_EQ(Set->Health.GetCurrentValue(), 80.f);
 	EXPECT_EQ(ASC->GetNumericAttributeBase(UTestAttributeSet::GetHealthAttribute()), 95.f);
 
+	// The accessors: through the ability system (clamped), or both values directly.
+	UTestAttributeSet* Writable = const_cast<UTestAttributeSet*>(Set);
+	Writable->SetHealth(500.f);
+	EXPECT_EQ(Writable->GetHealth(), 80.f);
+	EXPECT_EQ(Set->Health.GetBaseValue(), 500.f);
+	Writable->InitHealth(12.f);
+	EXPECT_EQ(Set->Health.GetBaseValue(), 12.f);
+	EXPECT_EQ(Writable->GetHealth(), 12.f);
+	EXPECT_EQ(UTestAttributeSet::GetHealthAttribute().GetAttributeSetClass(), UTestAttributeSet::StaticClass());
+	EXPECT_EQ(UTestAttributeSet::GetHealthAttribute().GetName(), FString(TEXT("Health")));
+
 	// No class, no set.
 	EXPECT_EQ(ASC->InitStats(TSubclassOf<UAttributeSet>(), Table), nullptr);
 }
@@ -64,7 +75,7 @@ TEST(AbilityAttributes, ANaNNeverReachesAStoredAttribute)
 	EXPECT_TRUE(Log.Contains(TEXT("not a number")));
 
 	// MaxHealth has no clamp: the set's adjustment would let a NaN through; the store does not.
-	const FGameplayAttribute MaxHealth(UTestAttributeSet::StaticClass()->FindPropertyByName(FName(TEXT("MaxHealth"))));
+	const FGameplayAttribute MaxHealth = UTestAttributeSet::GetMaxHealthAttribute();
 	float Value = NaN;
 	MaxHealth.SetNumericValueChecked(Value, const_cast<UTestAttributeSet*>(Set));
 	EXPECT_EQ(Set->MaxHealth.GetCurrentValue(), 100.f);

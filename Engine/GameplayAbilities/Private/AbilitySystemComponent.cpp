@@ -805,7 +805,8 @@ bool UAbilitySystemComponent::IsGenericCancelInputBound(int32 InputID) const
 
 void UAbilitySystemComponent::AbilityLocalInputPressed(int32 InputID)
 {
-	if (IsAbilityInputBlocked(InputID)) return;
+	// No slot is no input: it would press every spec granted without one.
+	if (InputID == INDEX_NONE || IsAbilityInputBlocked(InputID)) return;
 	// Confirm or cancel wins over abilities on the same id while someone listens.
 	if (IsGenericConfirmInputBound(InputID))
 	{
@@ -834,6 +835,7 @@ void UAbilitySystemComponent::AbilityLocalInputPressed(int32 InputID)
 
 void UAbilitySystemComponent::AbilityLocalInputReleased(int32 InputID)
 {
+	if (InputID == INDEX_NONE) return;
 	IncrementAbilityListLock();
 	for (int32 i = 0; i < ActivatableAbilities.Items.Num(); ++i)
 	{

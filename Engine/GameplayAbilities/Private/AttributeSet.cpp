@@ -152,6 +152,11 @@ FProperty* QLX::Private::FindAttributeProperty(UClass* Class, const TCHAR* Name)
 	return Property;
 }
 
+void QLX::Private::SetAttributeBase(UAbilitySystemComponent* Component, const FGameplayAttribute& Attribute, float NewValue)
+{
+	if (Component) Component->SetNumericAttributeBase(Attribute, NewValue);
+}
+
 void QLX::Private::AttributeRepNotify(UAttributeSet* Set, FProperty* Property, const FGameplayAttributeData& NewValue, const FGameplayAttributeData& OldValue)
 {
 	UAbilitySystemComponent* Component = Set ? Set->GetOwningAbilitySystemComponent() : nullptr;

@@ -112,8 +112,33 @@ public:
 		::QLX::Private::AttributeRepNotify(this, ThisProperty, PropertyName, OldValue);                                                   \
 	}
 
+// Accessors of an attribute PropertyName of ClassName, for the set's body:
+// the FGameplayAttribute, the current value, setting the base value through
+// the owning ability system, and setting both values directly.
+#define GAMEPLAYATTRIBUTE_PROPERTY_GETTER(ClassName, PropertyName)                                                              \
+	static FGameplayAttribute Get##PropertyName##Attribute()                                                                   \
+	{                                                                                                                          \
+		static FProperty* Prop = ::QLX::Private::FindAttributeProperty(ClassName::StaticClass(), TEXT(#PropertyName));         \
+		return FGameplayAttribute(Prop);                                                                                       \
+	}
+#define GAMEPLAYATTRIBUTE_VALUE_GETTER(PropertyName) \
+	float Get##PropertyName() const { return PropertyName.GetCurrentValue(); }
+#define GAMEPLAYATTRIBUTE_VALUE_SETTER(PropertyName)                                                           \
+	void Set##PropertyName(float NewVal)                                                                       \
+	{                                                                                                          \
+		if (UAbilitySystemComponent* AbilityComp = GetOwningAbilitySystemComponent())                          \
+			::QLX::Private::SetAttributeBase(AbilityComp, Get##PropertyName##Attribute(), NewVal);            \
+	}
+#define GAMEPLAYATTRIBUTE_VALUE_INITTER(PropertyName) \
+	void Init##PropertyName(float NewVal)             \
+	{                                                 \
+		PropertyName.SetBaseValue(NewVal);            \
+		PropertyName.SetCurrentValue(NewVal);         \
+	}
+
 namespace QLX::Private
 {
+	void SetAttributeBase(UAbilitySystemComponent* Component, const FGameplayAttribute& Attribute, float NewValue);
 	FProperty* FindAttributeProperty(UClass* Class, const TCHAR* Name);
 	void AttributeRepNotify(UAttributeSet* Set, FProperty* Property, const FGameplayAttributeData& NewValue, const FGameplayAttributeData& OldValue);
 }
