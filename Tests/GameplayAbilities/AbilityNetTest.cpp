@@ -336,3 +336,26 @@ TEST(AbilityNet, ALaterGrantKeepsWhatTheOwnerRunsAndRemovalInTheMiddleKeepsTheRe
 	S.Frames();
 	EXPECT_EQ(S.Owner()->FindAbilitySpecFromHandle(C)->Level, 7);
 }
+
+TEST(AbilityNet, AnAbilityGrantedAndStartedInOneServerFrameRunsOnTheClientWhenItsSpecArrives)
+{
+	FAbilitySession S;
+	FAbilityTestLog::Reset();
+	// The calls leave before the frame's values: the client hears of the run before the spec.
+	const FGameplayAbilitySpecHandle Initiated = S.Server()->GiveAbility(FGameplayAbilitySpec(UServerInitiatedAbility::StaticClass(), 1, 3, S.Pawn));
+	const FGameplayAbilitySpecHandle Local = S.Server()->GiveAbility(FGameplayAbilitySpec(ULocalOnlyAbility::StaticClass(), 1, 4, S.Pawn));
+	EXPECT_TRUE(S.Server()->TryActivateAbility(Initiated));
+	EXPECT_TRUE(S.Server()->TryActivateAbility(Local));
+	S.Frames(4);
+	EXPECT_EQ(FAbilityTestLog::Count(TEXT("Server Activate ServerInitiatedAbility")), 1);
+	EXPECT_EQ(FAbilityTestLog::Count(TEXT("Client Activate ServerInitiatedAbility")), 1);
+	EXPECT_EQ(FAbilityTestLog::Count(TEXT("Client Activate LocalOnlyAbility")), 1);
+	EXPECT_TRUE(S.Owner()->FindAbilitySpecFromHandle(Initiated)->IsActive());
+	EXPECT_TRUE(S.Owner()->FindAbilitySpecFromHandle(Local)->IsActive());
+
+	// A request for a spec that never comes is kept only a while and runs nothing.
+	for (int32 i = 0; i < 40; ++i) S.Server()->ClientTryActivateAbility(FGameplayAbilitySpecHandle{900000 + i});
+	S.Give(UServerOnlyAbility::StaticClass(), 5);
+	S.Frames(2);
+	EXPECT_EQ(FAbilityTestLog::Lines().FilterByPredicate([](const FString& L) { return L.Contains(TEXT(" Activate ")); }).Num(), 3);
+}

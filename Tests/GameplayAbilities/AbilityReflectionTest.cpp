@@ -43,6 +43,14 @@ TEST(AbilityReflection, RemoteCallsAreReliableAndGoTheirWay)
 		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Net | FUNC_NetReliable | Row.Side)) << FString(Row.Name).ToUtf8();
 	}
 	EXPECT_TRUE(UAbilitySystemComponent::StaticClass()->FindFunctionByName(FName(TEXT("ServerTryActivateAbility")))->HasAnyFunctionFlags(FUNC_NetValidate));
+	// What content calls.
+	for (const TCHAR* Name : {TEXT("LocalInputConfirm"), TEXT("LocalInputCancel"), TEXT("TryActivateAbilityByClass")})
+	{
+		UFunction* Function = UAbilitySystemComponent::StaticClass()->FindFunctionByName(FName(Name));
+		ASSERT_NE(Function, nullptr) << FString(Name).ToUtf8();
+		EXPECT_TRUE(Function->HasAnyFunctionFlags(FUNC_BlueprintCallable));
+		EXPECT_FALSE(Function->HasAnyFunctionFlags(FUNC_Net));
+	}
 }
 
 TEST(AbilityReflection, ReplicatedPropertiesAndTheirConditions)

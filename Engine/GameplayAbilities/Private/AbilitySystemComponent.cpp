@@ -16,6 +16,9 @@ IMPLEMENT_QLX_CLASS(UAbilitySystemComponent, GAMEPLAYABILITIES_PACKAGE, CLASS_No
 	Builder.Property(QLX_MEMBER(BlockedAbilityBindings), CPF_Transient).Replicated(COND_OwnerOnly);
 	Builder.Property(QLX_MEMBER(AbilityPendingAdds), CPF_Transient);
 	QLX_FUNCTION(OnRep_ActivateAbilities);
+	QLX_FUNCTION(LocalInputConfirm, FUNC_BlueprintCallable);
+	QLX_FUNCTION(LocalInputCancel, FUNC_BlueprintCallable);
+	QLX_FUNCTION(TryActivateAbilityByClass, FUNC_BlueprintCallable, {TEXT("InAbilityToActivate"), TEXT("bAllowRemoteActivation")});
 	QLX_FUNCTION_IMPL(ServerTryActivateAbility, FUNC_None, {TEXT("AbilityToActivate"), TEXT("InputPressed"), TEXT("PredictionKey")})
 		.Server()
 		.Validate<&ThisClass::ServerTryActivateAbility_Validate>();
@@ -486,6 +489,31 @@ void UAbilitySystemComponent::OnRep_ActivateAbilities()
 	for (const FGameplayAbilitySpecHandle& Handle : Added)
 		if (FGameplayAbilitySpec* Spec = FindAbilitySpecFromHandle(Handle)) OnGiveAbility(*Spec);
 	DecrementAbilityListLock();
+	if (Added.Num() == 0 || PendingServerActivatedAbilities.Num() == 0) return;
+	// What the server asked to run before these specs arrived runs now, in the order asked.
+	TArray<FPendingAbilityInfo> Pending = MoveTemp(PendingServerActivatedAbilities);
+	PendingServerActivatedAbilities.Reset();
+	for (const FPendingAbilityInfo& Info : Pending)
+	{
+		if (!FindAbilitySpecFromHandle(Info.Handle))
+		{
+			PendingServerActivatedAbilities.Add(Info);
+			continue;
+		}
+		if (Info.bSucceeded)
+			ClientActivateAbilitySucceed_Implementation(Info.Handle, Info.PredictionKey);
+		else
+			InternalTryActivateAbility(Info.Handle);
+	}
+}
+
+void UAbilitySystemComponent::AddPendingServerActivation(FGameplayAbilitySpecHandle Handle, FPredictionKey PredictionKey, bool bSucceeded)
+{
+	if (PendingServerActivatedAbilities.Num() >= MaxPendingServerActivations) PendingServerActivatedAbilities.RemoveAt(0);
+	FPendingAbilityInfo& Info = PendingServerActivatedAbilities.AddDefaulted_GetRef();
+	Info.Handle = Handle;
+	Info.PredictionKey = PredictionKey;
+	Info.bSucceeded = bSucceeded;
 }
 
 void UAbilitySystemComponent::DecrementAbilityListLock()
@@ -935,7 +963,8 @@ void UAbilitySystemComponent::ClientTryActivateAbility_Implementation(FGameplayA
 {
 	if (!FindAbilitySpecFromHandle(AbilityToActivate))
 	{
-		UE_LOG(LogAbilitySystem, Warning, TEXT("ClientTryActivateAbility: no spec %s here yet"), *AbilityToActivate.ToString());
+		// Granted and activated in the same server frame: the spec follows this call.
+		AddPendingServerActivation(AbilityToActivate, FPredictionKey(), false);
 		return;
 	}
 	InternalTryActivateAbility(AbilityToActivate);
@@ -977,7 +1006,7 @@ void UAbilitySystemComponent::ClientActivateAbilitySucceed_Implementation(FGamep
 	FGameplayAbilitySpec* Spec = FindAbilitySpecFromHandle(Handle);
 	if (!Spec || !Spec->Ability)
 	{
-		UE_LOG(LogAbilitySystem, Warning, TEXT("ClientActivateAbilitySucceed: no spec %s here yet"), *Handle.ToString());
+		AddPendingServerActivation(Handle, PredictionKey, true);
 		return;
 	}
 	UGameplayAbility* Ability = Spec->Ability;

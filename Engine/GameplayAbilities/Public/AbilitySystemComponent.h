@@ -214,6 +214,20 @@ protected:
 	// One flag per input id of the bound enum; non-zero blocks that id.
 	TArray<uint8> BlockedAbilityBindings;
 
+	// Server requests to run a spec that had not arrived yet (a call goes out
+	// before the frame's values): run once the spec arrives. At most
+	// MaxPendingServerActivations, oldest dropped first.
+	struct FPendingAbilityInfo
+	{
+		FGameplayAbilitySpecHandle Handle;
+		FPredictionKey PredictionKey;
+		// ClientActivateAbilitySucceed (else ClientTryActivateAbility).
+		bool bSucceeded = false;
+	};
+	static constexpr int32 MaxPendingServerActivations = 32;
+	TArray<FPendingAbilityInfo> PendingServerActivatedAbilities;
+	void AddPendingServerActivation(FGameplayAbilitySpecHandle Handle, FPredictionKey PredictionKey, bool bSucceeded);
+
 	int32 AbilityScopeLockCount = 0;
 	TArray<FGameplayAbilitySpec> AbilityPendingAdds;
 	TArray<FGameplayAbilitySpecHandle> AbilityPendingRemoves;
