@@ -1,4 +1,6 @@
 #include "Engine/DataTable.h"
+#include "InputCoreTypes.h"
+#include "JsonObjectConverter.h"
 #include "TempProjectDir.h"
 
 #include "Misc/OutputDeviceCapture.h"
@@ -16,6 +18,12 @@ namespace
 		int32 Level = 1;
 		FString Label;
 		TArray<int32> Steps;
+	};
+
+	struct FTestKeyRow
+	{
+		DECLARE_STRUCT_BODY(FTestKeyRow)
+		FKey Key;
 	};
 
 	struct FTestOtherRow
@@ -45,6 +53,11 @@ IMPLEMENT_QLX_STRUCT(FTestStatRow, TEXT("/Script/EngineTests"))
 	Builder.Property(QLX_MEMBER(Level));
 	Builder.Property(QLX_MEMBER(Label));
 	Builder.Property(QLX_MEMBER(Steps));
+}
+
+IMPLEMENT_QLX_STRUCT(FTestKeyRow, TEXT("/Script/EngineTests"))
+{
+	Builder.Property(QLX_MEMBER(Key));
 }
 
 IMPLEMENT_QLX_STRUCT(FTestOtherRow, TEXT("/Script/EngineTests"))
@@ -160,4 +173,21 @@ TEST(DataTable, ReadsAFileAndEmptiesOnANewRowStruct)
 	EXPECT_EQ(Table->GetNumRows(), 0);
 	EXPECT_EQ(Table->CreateTableFromJSONString(TEXT("[ { \"Name\": \"X\", \"Count\": 4 } ]")).Num(), 0);
 	EXPECT_EQ(Table->FindRow<FTestOtherRow>(FName(TEXT("X")), TEXT("test"))->Count, 4);
+}
+
+// A struct with a text form of its own (a key) is a JSON string; the object form still reads.
+TEST(DataTable, KeysAreJsonStrings)
+{
+	UDataTable* Table = NewObject<UDataTable>();
+	Table->SetRowStruct(FTestKeyRow::StaticStruct());
+	ASSERT_EQ(Table->CreateTableFromJSONString(TEXT("[ { \"Name\": \"Jump\", \"Key\": \"SpaceBar\" }, { \"Name\": \"Use\", \"Key\": { \"keyName\": \"E\" } } ]")).Num(), 0);
+	EXPECT_EQ(Table->FindRow<FTestKeyRow>(FName(TEXT("Jump")), TEXT("test"))->Key, EKeys::SpaceBar);
+	EXPECT_EQ(Table->FindRow<FTestKeyRow>(FName(TEXT("Use")), TEXT("test"))->Key, EKeys::E);
+	EXPECT_EQ(Table->CreateTableFromJSONString(TEXT("[ { \"Name\": \"Jump\", \"Key\": \"Space Bar\" } ]")).Num(), 1) << "text left over";
+
+	FTestKeyRow Row;
+	Row.Key = EKeys::Gamepad_FaceButton_Bottom;
+	FString Json;
+	ASSERT_TRUE(FJsonObjectConverter::UStructToJsonObjectString(Row, Json, 0, 0, 0, nullptr, false));
+	EXPECT_EQ(Json, TEXT("{\"key\":\"Gamepad_FaceButton_Bottom\"}"));
 }

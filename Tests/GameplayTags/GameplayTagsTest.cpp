@@ -9,6 +9,29 @@
 
 #include <gtest/gtest.h>
 
+// Requests its tags in its constructor (as ability classes do) and reads
+// others from config.
+class UTagHolder : public UObject
+{
+	DECLARE_CLASS_BODY(UTagHolder, UObject)
+public:
+	UTagHolder()
+	{
+		BuiltIn.AddTag(FGameplayTag::RequestGameplayTag(FName(TEXT("Player.State.Dead"))));
+		BuiltIn.AddTag(FGameplayTag::RequestGameplayTag(FName(TEXT("Player.State.Stunned"))));
+	}
+	FGameplayTagContainer BuiltIn;
+	FGameplayTagContainer BlockedTags;
+	FGameplayTag SingleTag;
+};
+
+IMPLEMENT_QLX_CLASS(UTagHolder, TEXT("/Script/GameplayTagsTests"), CLASS_Config, TEXT("Game"))
+{
+	Builder.Property(QLX_MEMBER(BuiltIn));
+	Builder.Property(QLX_MEMBER(BlockedTags), CPF_Config);
+	Builder.Property(QLX_MEMBER(SingleTag), CPF_Config);
+}
+
 namespace
 {
 	// Tags every test may use, added from code.
@@ -231,4 +254,27 @@ TEST_F(GameplayTags, TagAndContainerPropertyText)
 			  nullptr);
 	EXPECT_EQ(Read.GetGameplayTagArray(), (TArray<FGameplayTag>{Tag(TEXT("Test.Armor")), Tag(TEXT("Test.Weapon"))}));
 	EXPECT_TRUE(Capture.Contains(TEXT("Unknown gameplay tag \"Test.Nope\"")));
+}
+
+// Tags requested by a constructor (the class default object is made while
+// reflection starts up) and tag properties read from config.
+TEST_F(GameplayTags, ConstructorRequestsAndConfigPropertiesGetTheirTags)
+{
+	const UTagHolder* Defaults = GetDefault<UTagHolder>();
+	EXPECT_EQ(Defaults->BuiltIn.GetGameplayTagArray(), (TArray<FGameplayTag>{Tag(TEXT("Player.State.Dead")), Tag(TEXT("Player.State.Stunned"))}));
+
+	FTempProjectDir Project;
+	Project.WriteFile(TEXT("Config/DefaultGame.ini"),
+					  "[/Script/GameplayTagsTests.TagHolder]\n"
+					  "SingleTag=Player.State.Stunned\n"
+					  "BlockedTags=(GameplayTags=((TagName=\"Test.Armor\"),(TagName=\"Nope.Tag\"),(TagName=\"Test.Armor\")))\n");
+	GConfig->Reload(GGameIni);
+	FOutputDeviceCapture Capture;
+	UTagHolder* Holder = NewObject<UTagHolder>();
+	Holder->LoadConfig();
+	EXPECT_EQ(Holder->SingleTag, Tag(TEXT("Player.State.Stunned")));
+	EXPECT_EQ(Holder->BlockedTags.GetGameplayTagArray(), (TArray<FGameplayTag>{Tag(TEXT("Test.Armor"))}));
+	EXPECT_TRUE(Capture.Contains(TEXT("Unknown gameplay tag \"Nope.Tag\"")));
+	Project.WriteFile(TEXT("Config/DefaultGame.ini"), "");
+	GConfig->Reload(GGameIni);
 }

@@ -14,6 +14,7 @@
 #include "GameFramework/InputSettings.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PawnMovementComponent.h"
+#include "GameFramework/PlayerInput.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/SpectatorPawn.h"
@@ -266,6 +267,7 @@ void AController::Destroyed()
 IMPLEMENT_QLX_CLASS(APlayerController, ENGINE_PACKAGE, CLASS_Config | CLASS_NotPlaceable, TEXT("Game"))
 {
 	Builder.Property(QLX_MEMBER(Player), CPF_Transient);
+	Builder.Property(QLX_MEMBER(PlayerInput), CPF_Transient);
 	Builder.Property(QLX_MEMBER(AcknowledgedPawn), CPF_Transient);
 	Builder.Property(QLX_MEMBER(NetPlayerIndex), CPF_Transient);
 	Builder.Property(QLX_MEMBER(bAutoManageActiveCameraTarget), CPF_Edit);
@@ -291,6 +293,8 @@ APlayerController::APlayerController()
 {
 	NetPriority = 3.f;
 	bIsPlayerController = true;
+	// Input runs while paused (actions that trigger when paused, unpausing).
+	PrimaryActorTick.bTickEvenWhenPaused = true;
 }
 
 ULocalPlayer* APlayerController::GetLocalPlayer() const
@@ -344,7 +348,23 @@ void APlayerController::OnNetCleanup(UNetConnection* Connection)
 
 void APlayerController::InitInputSystem()
 {
+	if (!PlayerInput)
+		PlayerInput = NewObject<UPlayerInput>(this, UInputSettings::GetDefaultPlayerInputClass(), FName(TEXT("PlayerInput")), RF_Transient);
 	SetupInputComponent();
+}
+
+bool APlayerController::InputKey(const FInputKeyParams& Params)
+{
+	return PlayerInput && PlayerInput->InputKey(Params);
+}
+
+void APlayerController::TickPlayerInput(float DeltaSeconds, bool bGamePaused)
+{
+	if (!PlayerInput) return;
+	InputStack.Reset();
+	if (APawn* ControlledPawn = GetPawnOrSpectator(); ControlledPawn && ControlledPawn->InputComponent) InputStack.Add(ControlledPawn->InputComponent);
+	if (InputComponent) InputStack.Add(InputComponent);
+	PlayerInput->ProcessInputStack(InputStack, DeltaSeconds, bGamePaused);
 }
 
 void APlayerController::SetupInputComponent()
@@ -364,6 +384,8 @@ void APlayerController::UpdateRotation(float DeltaTime)
 
 void APlayerController::PlayerTick(float DeltaTime)
 {
+	const UWorld* World = GetWorld();
+	TickPlayerInput(DeltaTime, World && World->IsPaused());
 	UpdateRotation(DeltaTime);
 }
 

@@ -2,6 +2,7 @@
 
 #include "EnginePackage.h"
 #include "GameFramework/InputSettings.h"
+#include "GameFramework/PlayerInput.h"
 
 IMPLEMENT_QLX_CLASS(UInputComponent, ENGINE_PACKAGE, CLASS_Transient, nullptr)
 {
@@ -33,15 +34,22 @@ void UInputComponent::ClearBindingValues()
 	for (FInputAxisBinding& Binding : AxisBindings) Binding.AxisValue = 0.f;
 }
 
-int32 UInputComponent::RaiseAction(FName ActionName, EInputEvent KeyEvent)
+int32 UInputComponent::RaiseAction(FName ActionName, EInputEvent KeyEvent) { return RaiseAction(ActionName, KeyEvent, false, nullptr); }
+
+int32 UInputComponent::RaiseAction(FName ActionName, EInputEvent KeyEvent, bool bGamePaused, bool* bOutConsumed)
 {
+	if (bOutConsumed) *bOutConsumed = false;
 	// Handlers may change the bindings; run those present now.
 	TArray<FInputActionBinding> Matching;
 	for (const FInputActionBinding& Binding : ActionBindings)
-		if (Binding.GetActionName() == ActionName && Binding.KeyEvent == KeyEvent) Matching.Add(Binding);
+		if (Binding.GetActionName() == ActionName && Binding.KeyEvent == KeyEvent && (!bGamePaused || Binding.bExecuteWhenPaused)) Matching.Add(Binding);
 	int32 Count = 0;
 	for (const FInputActionBinding& Binding : Matching)
-		if (Binding.ActionDelegate.Execute()) ++Count;
+	{
+		if (!Binding.ActionDelegate.Execute()) continue;
+		++Count;
+		if (bOutConsumed && Binding.bConsumeInput) *bOutConsumed = true;
+	}
 	return Count;
 }
 
@@ -70,6 +78,15 @@ float UInputComponent::GetAxisValue(FName AxisName) const
 IMPLEMENT_QLX_CLASS(UInputSettings, ENGINE_PACKAGE, CLASS_DefaultConfig, TEXT("Input"))
 {
 	Builder.Property(QLX_MEMBER(DefaultInputComponentClass), CPF_Config | CPF_Edit);
+	Builder.Property(QLX_MEMBER(DefaultPlayerInputClass), CPF_Config | CPF_Edit);
+	Builder.Property(QLX_MEMBER(ActionMappings), CPF_Config | CPF_Edit);
+}
+
+UClass* UInputSettings::GetDefaultPlayerInputClass()
+{
+	const UInputSettings* Settings = GetDefault<UInputSettings>();
+	UClass* Class = Settings && !Settings->DefaultPlayerInputClass.IsNull() ? Settings->DefaultPlayerInputClass.LoadSynchronous() : nullptr;
+	return Class ? Class : UPlayerInput::StaticClass();
 }
 
 UInputSettings* UInputSettings::GetInputSettings()

@@ -80,6 +80,11 @@ FUniqueNetIdRepl ULocalPlayer::GetPreferredUniqueNetId() const
 							FString::Printf(TEXT("%s-%d"), *FApp::GetInstanceId().ToString(), ControllerId));
 }
 
+bool ULocalPlayer::InputKey(const FInputKeyParams& Params)
+{
+	return PlayerController && PlayerController->InputKey(Params);
+}
+
 UGameInstance* ULocalPlayer::GetGameInstance() const
 {
 	return OwningGameInstance.Get();

@@ -314,6 +314,12 @@ namespace
 		if (Kind == EPropertyKind::Struct)
 		{
 			const FStructProperty* StructProperty = static_cast<const FStructProperty*>(Property);
+			// A struct with a text form of its own (a key) is written as that text.
+			if (const ICppStructOps* Ops = StructProperty->Struct->GetCppStructOps(); Ops && Ops->HasExportTextItem())
+			{
+				FString Text;
+				if (Ops->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None)) return MakeShared<FJsonValueString>(Text);
+			}
 			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 			if (!FJsonObjectConverter::UStructToJsonObject(StructProperty->Struct, Value, Object, CheckFlags, SkipFlags, ExportCb))
 			{
@@ -422,6 +428,13 @@ namespace
 		if (Kind == EPropertyKind::Struct)
 		{
 			const FStructProperty* StructProperty = static_cast<const FStructProperty*>(Property);
+			// A string for a struct with a text form of its own: that text, whole.
+			if (const ICppStructOps* Ops = StructProperty->Struct->GetCppStructOps(); JsonValue.Type == EJson::String && Ops && Ops->HasImportTextItem())
+			{
+				FString Text;
+				JsonValue.TryGetString(Text);
+				return ImportWholeText(Property, Text, OutValue);
+			}
 			const TSharedPtr<FJsonObject>* Object = nullptr;
 			if (JsonValue.Type != EJson::Object || !JsonValue.TryGetObject(Object) || !Object->IsValid()) return false;
 			return FJsonObjectConverter::JsonObjectToUStruct(Object->ToSharedRef(), StructProperty->Struct, OutValue, CheckFlags, SkipFlags);

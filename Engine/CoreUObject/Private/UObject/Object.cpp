@@ -1,5 +1,7 @@
 #include "ObjectSystem.h"
 
+#include "UObject/PrimaryAssetId.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -152,6 +154,8 @@ bool UObject::IsNameStableForNetworking() const
 {
 	return HasAnyFlags(RF_WasLoaded | RF_DefaultSubObject | RF_ClassDefaultObject) || IsPackageClass(this);
 }
+
+FPrimaryAssetId UObject::GetPrimaryAssetId() const { return FPrimaryAssetId(); }
 
 UWorld* UObject::GetWorld() const
 {

@@ -14,6 +14,7 @@ class FFrame;
 class FProperty;
 class FReferenceCollector;
 class FObjectInitializer;
+struct FPrimaryAssetId;
 
 namespace QLX
 {
@@ -115,6 +116,8 @@ public:
 	virtual bool IsSupportedForNetworking() const { return false; }
 	virtual bool IsNameStableForNetworking() const;
 	virtual UWorld* GetWorld() const;
+	// The id of a primary asset (type and name); the invalid id for other objects.
+	virtual FPrimaryAssetId GetPrimaryAssetId() const;
 
 	// The reflected properties: tagged, those that differ from the archetype;
 	// untagged (every property in order) when the archive asks for unversioned serialization.

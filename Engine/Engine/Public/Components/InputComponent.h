@@ -112,6 +112,9 @@ public:
 
 	// Runs the handlers bound to the action for that event; the number run.
 	int32 RaiseAction(FName ActionName, EInputEvent KeyEvent);
+	// The same as the player input raises it: while paused only bindings with
+	// bExecuteWhenPaused run; bOutConsumed tells whether one that ran consumes input.
+	int32 RaiseAction(FName ActionName, EInputEvent KeyEvent, bool bGamePaused, bool* bOutConsumed);
 	// Gives Value to the handlers of the axis; the number run.
 	int32 RaiseAxis(FName AxisName, float Value);
 	float GetAxisValue(FName AxisName) const;

@@ -6,6 +6,7 @@
 #include "Subsystems/SubsystemCollection.h"
 
 class UGameInstance;
+struct FInputKeyParams;
 
 // A player on this machine, with its local-player subsystems.
 class ULocalPlayer : public UPlayer
@@ -26,6 +27,12 @@ public:
 	virtual FString GetNickname() const { return FString(); }
 	// A unique id of the default online subsystem's type for this player.
 	virtual FUniqueNetIdRepl GetPreferredUniqueNetId() const;
+
+	// The entry point for this player's keys (a headless client, a test; a
+	// dedicated server has none): hands the event to the player's controller.
+	// Triggers are evaluated and bound actions run in that controller's next
+	// player tick, once per frame. False without a controller to take it.
+	bool InputKey(const FInputKeyParams& Params);
 
 	UGameInstance* GetGameInstance() const;
 	UWorld* GetWorld() const override;

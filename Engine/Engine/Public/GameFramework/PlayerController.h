@@ -6,6 +6,9 @@ class ASpectatorPawn;
 class ULocalPlayer;
 class UNetConnection;
 class UPlayer;
+class UPlayerInput;
+class UInputComponent;
+struct FInputKeyParams;
 
 // The controller of a player: on the server for every player, on a client
 // for its own. Remote calls (Client*, Server*) run where their net mode and
@@ -44,7 +47,15 @@ public:
 	virtual bool CanRestartPlayer();
 
 	// --- Input ---
+	// The key state of a local player's controller, made by InitInputSystem.
+	UPlayerInput* PlayerInput = nullptr;
+	// Makes PlayerInput (UInputSettings::GetDefaultPlayerInputClass) and the input component.
 	virtual void InitInputSystem();
+	// A key event for this controller; its handlers run in the next TickPlayerInput.
+	virtual bool InputKey(const FInputKeyParams& Params);
+	// Runs this frame's input through the input stack (the pawn's input
+	// component, then this controller's on top); PlayerTick calls it.
+	virtual void TickPlayerInput(float DeltaSeconds, bool bGamePaused);
 	// Makes the controller's input component ("PC_InputComponent0") when it has none.
 	virtual void SetupInputComponent();
 	void AddYawInput(float Val) { RotationInput.Yaw += Val * InputYawScale; }
@@ -101,4 +112,6 @@ protected:
 	bool bPlayerIsWaiting = false;
 	ASpectatorPawn* SpectatorPawn = nullptr;
 	TWeakObjectPtr<AActor> ViewTarget;
+	// Reused by every TickPlayerInput.
+	TArray<UInputComponent*> InputStack;
 };
