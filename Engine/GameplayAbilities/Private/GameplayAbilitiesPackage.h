@@ -1,0 +1,4 @@
+#pragma once
+
+// Reflection package of the ability system.
+#define GAMEPLAYABILITIES_PACKAGE TEXT("/Script/GameplayAbilities")
