@@ -87,6 +87,7 @@ namespace
 		{TEXT("Struct"), TEXT("RejectMatchRequest"), nullptr, nullptr},
 		{TEXT("Struct"), TEXT("CancelMatchmakingRequest"), nullptr, nullptr},
 		{TEXT("Struct"), TEXT("GetMatchmakingStatusResponse"), nullptr, nullptr},
+		{TEXT("Class"), TEXT("QLXDoubleTapInputTrigger"), TEXT("InputTrigger"), TEXT("Input")},
 	};
 
 	// Every reflected type of the plug-in "/Script/ZantorActions".
