@@ -88,6 +88,8 @@ namespace
 		{TEXT("Struct"), TEXT("CancelMatchmakingRequest"), nullptr, nullptr},
 		{TEXT("Struct"), TEXT("GetMatchmakingStatusResponse"), nullptr, nullptr},
 		{TEXT("Class"), TEXT("QLXDoubleTapInputTrigger"), TEXT("InputTrigger"), TEXT("Input")},
+		{TEXT("Class"), TEXT("QLXGameUserSettings"), TEXT("LocalPlayerSubsystem"), TEXT("QLXInput")},
+		{TEXT("Struct"), TEXT("ZntBind"), nullptr, nullptr},
 	};
 
 	// Every reflected type of the plug-in "/Script/ZantorActions".
@@ -186,6 +188,31 @@ namespace
 TEST(QLXContract, ReflectedTypesMatchTheContract)
 {
 	ExpectPackageMatches(GetQLXScriptPackage(), GContract);
+}
+
+TEST(QLXContract, InputMembers)
+{
+	constexpr EFunctionFlags Callable = FUNC_BlueprintCallable | FUNC_Native;
+	ExpectMembers({
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("AddOrUpdateCustomKeyboardBindings"), Callable, {TEXT("MappingName"), TEXT("NewKey")}},
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("FindInputOverrideByName"), Callable | FUNC_HasOutParms, {TEXT("InputToFind"), TEXT("FoundKey")}},
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("GetBoundKeyForInputAction"), Callable | FUNC_HasOutParms, {TEXT("InputAction"), TEXT("FoundKey")}},
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("RegisterInputContext"), Callable, {TEXT("ContextToAdd")}},
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("UnregisterInputContext"), Callable, {TEXT("ContextToRemove")}},
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("CustomKeyboardBindConfig"), FUNC_None, {}},
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("InputConfigName"), FUNC_None, {}},
+		{TEXT("/Script/QLX.QLXGameUserSettings"), TEXT("RegisteredInputContexts"), FUNC_None, {}},
+		{TEXT("/Script/QLX.QLXDoubleTapInputTrigger"), TEXT("TriggerDelay"), FUNC_None, {}},
+		{TEXT("/Script/QLX.QLXDoubleTapInputTrigger"), TEXT("TapActionName"), FUNC_None, {}},
+	});
+	const UScriptStruct* Bind = FindStructByName(TEXT("/Script/QLX.ZntBind"));
+	ASSERT_NE(Bind, nullptr);
+	EXPECT_NE(Bind->FindPropertyByName(FName(TEXT("Key"))), nullptr);
+	EXPECT_NE(Bind->FindPropertyByName(FName(TEXT("KeyAsString"))), nullptr);
+	const UClass* Settings = FindClassByName(TEXT("/Script/QLX.QLXGameUserSettings"));
+	for (const TCHAR* Name : {TEXT("CustomKeyboardBindConfig"), TEXT("InputConfigName")})
+		EXPECT_TRUE(Settings->FindPropertyByName(FName(Name))->HasAnyPropertyFlags(CPF_Config)) << FString(Name);
+	EXPECT_FALSE(Settings->FindPropertyByName(FName(TEXT("RegisteredInputContexts")))->HasAnyPropertyFlags(CPF_Config));
 }
 
 TEST(ZantorActionsContract, ModulePackageTypesAndMembers)

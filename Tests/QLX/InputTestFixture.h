@@ -4,6 +4,7 @@
 #include "EnhancedInputSubsystems.h"
 #include "EnhancedPlayerInput.h"
 #include "InputMappingContext.h"
+#include "SubSystems/QLXGameUserSettings.h"
 #include "TempProjectDir.h"
 #include "TestWorld.h"
 #include "ZantorInputAction.h"
@@ -48,6 +49,8 @@ protected:
 		ASSERT_NE(Input, nullptr);
 		Subsystem = Player->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>();
 		ASSERT_NE(Subsystem, nullptr);
+		Settings = Player->GetSubsystem<UQLXGameUserSettings>();
+		ASSERT_NE(Settings, nullptr);
 	}
 
 	void TearDown() override
@@ -74,6 +77,10 @@ protected:
 	TArray<FKey> KeysOf(const UInputAction* Action) const { return Subsystem->QueryKeysMappedToAction(Action); }
 	static FName N(const TCHAR* Name) { return FName(Name); }
 
+	// Where SaveConfig writes the key-binding settings; the project's defaults.
+	static constexpr const TCHAR* SavedSettingsFile = TEXT("Saved/Config/LinuxServer/QLXInput.ini");
+	static constexpr const TCHAR* DefaultSettingsFile = TEXT("Config/DefaultQLXInput.ini");
+
 	FTempProjectDir Project;
 	std::unique_ptr<FTestWorld> World;
 	ULocalPlayer* Player = nullptr;
@@ -81,6 +88,7 @@ protected:
 	APawn* Pawn = nullptr;
 	UEnhancedPlayerInput* Input = nullptr;
 	UEnhancedInputLocalPlayerSubsystem* Subsystem = nullptr;
+	UQLXGameUserSettings* Settings = nullptr;
 
 private:
 	TSoftClassPtr<UPlayerInput> SavedPlayerInputClass;
