@@ -90,6 +90,7 @@ namespace
 		{TEXT("Class"), TEXT("QLXDoubleTapInputTrigger"), TEXT("InputTrigger"), TEXT("Input")},
 		{TEXT("Class"), TEXT("QLXGameUserSettings"), TEXT("LocalPlayerSubsystem"), TEXT("QLXInput")},
 		{TEXT("Struct"), TEXT("ZntBind"), nullptr, nullptr},
+		{TEXT("Class"), TEXT("InputBindingComponent"), TEXT("ActorComponent"), TEXT("Engine")},
 	};
 
 	// Every reflected type of the plug-in "/Script/ZantorActions".
