@@ -16,7 +16,8 @@ ETriggerState UQLXDoubleTapInputTrigger::UpdateState_Implementation(const UEnhan
 	const bool bPress = !IsActuated(LastValue) && IsActuated(ModifiedValue);
 	if (!bPress) return ETriggerState::None;
 	const float Now = PlayerInput ? PlayerInput->GetRealTimeSeconds() : 0.f;
-	if (!bTapPending || Now - TriggerDelay >= LastTapTime)
+	// Written as "not within the delay", so a delay that is not a number never triggers.
+	if (!bTapPending || !(Now - TriggerDelay < LastTapTime))
 	{
 		LastTapTime = Now;
 		bTapPending = true;

@@ -4,6 +4,8 @@
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/WorldSettings.h"
 
+#include <limits>
+
 // The double-tap trigger on the world's real time, driven by frames of chosen deltas.
 
 namespace
@@ -109,9 +111,10 @@ TEST_F(DoubleTapInputTrigger, TimingTable)
 		{"a late second press starts a new pair", 0.25f, {0.5f, 1.f, 1.125f}, {false, false, true}},
 		{"three quick presses", 0.3f, {0.5f, 0.625f, 0.75f, 0.875f}, {false, true, false, true}},
 		{"a longer delay", 1.f, {0.5f, 1.375f}, {false, true}},
+		{"a delay that is not a number", std::numeric_limits<float>::quiet_NaN(), {0.5f, 0.5625f}, {false, false}},
 	};
 	Start();
-	const FKey Keys[] = {EKeys::A, EKeys::B, EKeys::C, EKeys::D, EKeys::E, EKeys::F, EKeys::G};
+	const FKey Keys[] = {EKeys::A, EKeys::B, EKeys::C, EKeys::D, EKeys::E, EKeys::F, EKeys::G, EKeys::H};
 	static_assert(std::size(Keys) == std::size(Rows));
 	for (size_t Index = 0; Index < std::size(Rows); ++Index)
 	{
