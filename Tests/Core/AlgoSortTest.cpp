@@ -2,6 +2,7 @@
 #include "Algo/StableSort.h"
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
+#include "Permutation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@
 
 namespace
 {
-	template <typename T, typename TLess>
-	bool IsPermutationOf(TArray<T> A, TArray<T> B, TLess Less)
-	{
-		if (A.Num() != B.Num()) return false;
-		std::sort(A.begin(), A.end(), Less);
-		std::sort(B.begin(), B.end(), Less);
-		for (int32 I = 0; I < A.Num(); ++I)
-			if (Less(A[I], B[I]) || Less(B[I], A[I])) return false;
-		return true;
-	}
-
 	struct FItem
 	{
 		int32 Key;

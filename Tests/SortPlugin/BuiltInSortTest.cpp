@@ -1,4 +1,5 @@
 #include "SortPluginBPLibrary.h"
+#include "Permutation.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,6 @@ namespace
 		TArray<FString> Result;
 		for (const FName& N : Items) Result.Add(N.ToString());
 		return Result;
-	}
-
-	template <typename T, typename TLess>
-	bool IsPermutationOf(TArray<T> A, TArray<T> B, TLess Less)
-	{
-		if (A.Num() != B.Num()) return false;
-		std::sort(A.begin(), A.end(), Less);
-		std::sort(B.begin(), B.end(), Less);
-		for (int32 I = 0; I < A.Num(); ++I)
-			if (Less(A[I], B[I]) || Less(B[I], A[I])) return false;
-		return true;
 	}
 }
 
