@@ -87,6 +87,12 @@ namespace
 		{TEXT("Struct"), TEXT("RejectMatchRequest"), nullptr, nullptr},
 		{TEXT("Struct"), TEXT("CancelMatchmakingRequest"), nullptr, nullptr},
 		{TEXT("Struct"), TEXT("GetMatchmakingStatusResponse"), nullptr, nullptr},
+		{TEXT("Enum"), TEXT("EQLXAbilityInputID"), nullptr, nullptr},
+		{TEXT("Class"), TEXT("QLXGameplayAbility"), TEXT("GameplayAbility"), nullptr},
+		{TEXT("Class"), TEXT("AttSet_Player"), TEXT("AttributeSet"), nullptr},
+		{TEXT("Class"), TEXT("AbilityTask_WaitForNoFP"), TEXT("AbilityTask"), TEXT("Game")},
+		{TEXT("Class"), TEXT("ZntAnimInstance"), TEXT("AnimInstance"), nullptr},
+		{TEXT("Class"), TEXT("QLXPushableStaticMeshActor"), TEXT("StaticMeshActor"), TEXT("Engine")},
 	};
 
 	const FContractRow* FindRow(const TCHAR* Kind, const FString& Name)
