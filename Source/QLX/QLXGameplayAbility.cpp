@@ -4,6 +4,7 @@
 
 #include "AbilitySystemComponent.h"
 #include "GameplayTagContainer.h"
+#include "ZantorInputAction.h"
 
 IMPLEMENT_QLX_ENUM(EQLXAbilityInputID, QLX_PACKAGE)
 {
@@ -28,6 +29,7 @@ IMPLEMENT_QLX_CLASS(UQLXGameplayAbility, QLX_PACKAGE, CLASS_None, nullptr)
 	constexpr EPropertyFlags Flags = CPF_Edit | CPF_BlueprintVisible;
 	Builder.Property(QLX_MEMBER(AbilityInputID), Flags);
 	Builder.Property(QLX_MEMBER(AbilityID), Flags);
+	Builder.Property(QLX_MEMBER(InputAction), Flags);
 	Builder.Property(QLX_MEMBER(ActivateAbilityOnGranted), Flags);
 }
 

@@ -63,7 +63,7 @@ TEST_F(AbilityBase, DefaultsAreInstancedPerActorAndBlockedByDeadThenStunned)
 	for (int32 Value = 0; Value < 14; ++Value) EXPECT_EQ(Enum->GetValueByName(FName(Names[Value])), Value) << TCHAR_TO_UTF8(Names[Value]);
 
 	UClass* Class = UQLXGameplayAbility::StaticClass();
-	for (const TCHAR* Name : {TEXT("AbilityInputID"), TEXT("AbilityID"), TEXT("ActivateAbilityOnGranted")})
+	for (const TCHAR* Name : {TEXT("AbilityInputID"), TEXT("AbilityID"), TEXT("InputAction"), TEXT("ActivateAbilityOnGranted")})
 	{
 		const FProperty* Property = Class->FindPropertyByName(FName(Name));
 		ASSERT_NE(Property, nullptr) << TCHAR_TO_UTF8(Name);

@@ -1,0 +1,5 @@
+#include "ZantorActions.h"
+
+#include "Modules/ModuleManager.h"
+
+IMPLEMENT_MODULE(FZantorActionsModule, ZantorActions)
