@@ -87,3 +87,18 @@ USkeletalMesh* MakeTestMesh()
 	check(Mesh);
 	return Mesh;
 }
+
+IMPLEMENT_QLX_CLASS(AQLXTestCharacter, TEST_PACKAGE, CLASS_None, nullptr) {}
+
+UInputBindingComponent* AQLXTestCharacter::BindingComponent() const
+{
+	const FProperty* Property = AQLXCharacterBase::StaticClass()->FindPropertyByName(FName(TEXT("InputBindingComponent")));
+	return Property ? *Property->ContainerPtrToValuePtr<UInputBindingComponent*>(this) : nullptr;
+}
+
+IMPLEMENT_QLX_CLASS(AQLXTestCharacterGameMode, TEST_PACKAGE, CLASS_None, nullptr) {}
+
+AQLXTestCharacterGameMode::AQLXTestCharacterGameMode()
+{
+	DefaultPawnClass = AQLXTestCharacter::StaticClass();
+}

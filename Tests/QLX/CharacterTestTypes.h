@@ -68,3 +68,28 @@ UAnimMontage* MakeTestMontage(float Length, float BlendOut = 0.f);
 // Three bones (root, spine, hand); LOD 0 has two sections whose bone maps share
 // spine: {root, spine} and {hand, spine, root}; LOD 1 one section {spine}.
 USkeletalMesh* MakeTestMesh();
+
+#include "Characters/QLXCharacterBase.h"
+#include "GameFramework/GameModeBase.h"
+
+class UInputBindingComponent;
+
+// The character base with its protected state reachable by the tests.
+class AQLXTestCharacter : public AQLXCharacterBase
+{
+	DECLARE_CLASS_BODY(AQLXTestCharacter, AQLXCharacterBase)
+public:
+	AQLXTestCharacter() = default;
+	TArray<FCharacterAbilityInfo>& Abilities() { return CharacterAbilities; }
+	bool AbilitiesGiven() const { return CharacterAbilitiesGiven; }
+	// The private sub-object, through reflection as content reads it.
+	UInputBindingComponent* BindingComponent() const;
+};
+
+// Spawns an AQLXTestCharacter for each player.
+class AQLXTestCharacterGameMode : public AGameModeBase
+{
+	DECLARE_CLASS_BODY(AQLXTestCharacterGameMode, AGameModeBase)
+public:
+	AQLXTestCharacterGameMode();
+};
