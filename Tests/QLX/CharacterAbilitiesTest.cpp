@@ -5,8 +5,11 @@
 #include "NetTestSession.h"
 #include "QLX.h"
 #include "ZantorInputAction.h"
+#include "ZntAnimInstance.h"
 
 #include "AbilitySystemComponent.h"
+#include "Animation/AnimMontage.h"
+#include "Components/SkeletalMeshComponent.h"
 #include "Engine/DataTable.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
@@ -359,15 +362,22 @@ TEST_F(CharacterNet, AttributesFromTheTableAndTheirNotifiesCarryThePreviousValue
 	])")).Num(), 0);
 	Pawn->attributeDataTable = Table;
 	OwnerCopy()->attributeDataTable = Table;
-	GrantList({});
 
-	const UAttSet_Player* ServerSet = Server()->GetSet<UAttSet_Player>();
+	// The client initialises its own attributes before anything arrives from the server.
+	OwnerCopy()->InitCharacterAbilities();
 	const UAttSet_Player* OwnerSet = Owner()->GetSet<UAttSet_Player>();
-	ASSERT_NE(ServerSet, nullptr);
 	ASSERT_NE(OwnerSet, nullptr);
-	EXPECT_EQ(ServerSet->forcePower.GetCurrentValue(), 50.f);
-	EXPECT_EQ(OwnerSet->forcePower.GetCurrentValue(), 50.f) << "the client initialises its own attributes";
+	EXPECT_EQ(Server()->GetSet<UAttSet_Player>(), nullptr);
+	EXPECT_EQ(OwnerSet->forcePower.GetCurrentValue(), 50.f);
 	EXPECT_EQ(OwnerSet->PlayerHealth.GetBaseValue(), 75.f);
+	EXPECT_FALSE(OwnerCopy()->AbilitiesGiven());
+
+	GrantList({});
+	const UAttSet_Player* ServerSet = Server()->GetSet<UAttSet_Player>();
+	ASSERT_NE(ServerSet, nullptr);
+	EXPECT_EQ(Owner()->GetSet<UAttSet_Player>(), OwnerSet) << "the server's set is the client's own";
+	EXPECT_EQ(ServerSet->forcePower.GetCurrentValue(), 50.f);
+	EXPECT_EQ(ServerSet->MaxAbilityPool.GetCurrentValue(), 30.f);
 	ASSERT_TRUE(Session.TickUntil([this] { return Other()->GetSet<UAttSet_Player>() != nullptr; }, 30)) << "sets replicate to every client";
 
 	struct FHeard
@@ -402,4 +412,26 @@ TEST_F(CharacterNet, AttributesFromTheTableAndTheirNotifiesCarryThePreviousValue
 	EXPECT_EQ(ServerSet->AbilityPool.GetCurrentValue(), 0.f);
 	EXPECT_EQ(Heard[2].Attribute, TEXT("AbilityPool"));
 	EXPECT_EQ(Heard[2].Old, 10.f);
+}
+
+// Each machine times the montage by its own world's game time.
+TEST_F(CharacterNet, MontagesPlayedThroughTheCharacterEndByWorldTimeOnServerAndOwner)
+{
+	for (AQLXTestCharacter* Character : {static_cast<AQLXTestCharacter*>(Pawn), OwnerCopy()})
+	{
+		Character->GetMesh()->AnimClass = UZntAnimInstance::StaticClass();
+		Character->GetMesh()->SetSkeletalMesh(MakeTestMesh());
+		ASSERT_NE(Character->GetMesh()->GetAnimInstance(), nullptr);
+	}
+	UAnimMontage* Montage = MakeTestMontage(1.5f);
+	EXPECT_EQ(Pawn->PlayAnimMontage(Montage, 2.f), 0.75f);
+	EXPECT_EQ(OwnerCopy()->PlayAnimMontage(Montage, 2.f), 0.75f);
+	UAnimInstance* ServerAnim = Pawn->GetMesh()->GetAnimInstance();
+	UAnimInstance* OwnerAnim = OwnerCopy()->GetMesh()->GetAnimInstance();
+	Session.TickFrames(2, 0.25f);
+	EXPECT_TRUE(ServerAnim->Montage_IsPlaying(Montage));
+	EXPECT_TRUE(OwnerAnim->Montage_IsPlaying(Montage));
+	Session.Tick(0.25f);
+	EXPECT_FALSE(ServerAnim->Montage_IsPlaying(Montage));
+	EXPECT_FALSE(OwnerAnim->Montage_IsPlaying(Montage));
 }
