@@ -225,6 +225,35 @@ TEST(AbilityNet, TheServerCallIsAcceptedOnlyFromTheOwnerAndNeverRunsLocalOnlyAbi
 	EXPECT_TRUE(S.Server()->FindAbilitySpecFromHandle(Server)->InputPressed) << "the press travels with the request";
 }
 
+// What the owner may ask of the server's own runs: no end or cancel of an activation that does
+// not let it, and no more executions at once than a spec counts.
+TEST(AbilityNet, TheOwnerCanNeitherEndTheServersRunsNorStartExecutionsPastTheCount)
+{
+	FAbilitySession S;
+	const FGameplayAbilitySpecHandle NonInstanced = S.Give(UNonInstancedServerOnlyAbility::StaticClass(), 5);
+	const FGameplayAbilitySpecHandle Instanced = S.Give(UServerOnlyAbility::StaticClass(), 6);
+	const FGameplayAbilitySpecHandle PerExecution = S.Give(UPerExecutionAbility::StaticClass(), 7);
+	S.Frames();
+
+	for (const FGameplayAbilitySpecHandle Handle : {NonInstanced, Instanced})
+	{
+		ASSERT_TRUE(S.Server()->TryActivateAbility(Handle));
+		const FGameplayAbilityActivationInfo Info = S.Server()->FindAbilitySpecFromHandle(Handle)->ActivationInfo;
+		S.Owner()->ServerCancelAbility(Handle, FGameplayAbilityActivationInfo());
+		S.Owner()->ServerCancelAbility(Handle, Info);
+		S.Owner()->ServerEndAbility(Handle, Info, Info.GetActivationPredictionKey());
+		S.Frames(3);
+		EXPECT_TRUE(S.Server()->FindAbilitySpecFromHandle(Handle)->IsActive()) << "the owner ended a run of the server's";
+	}
+
+	for (int32 i = 0; i < 300; ++i) S.Owner()->ServerTryActivateAbility(PerExecution, false, FPredictionKey());
+	S.Frames(5);
+	const FGameplayAbilitySpec* Spec = S.Server()->FindAbilitySpecFromHandle(PerExecution);
+	ASSERT_NE(Spec, nullptr);
+	EXPECT_EQ(int32(Spec->ActiveCount), Spec->NonReplicatedInstances.Num());
+	EXPECT_LE(Spec->NonReplicatedInstances.Num(), int32(MAX_uint8));
+}
+
 TEST(AbilityNet, AttributeSetsReplicateAsSubobjectsAndNotifyWithThePreviousValue)
 {
 	FAbilitySession S;

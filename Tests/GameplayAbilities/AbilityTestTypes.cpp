@@ -100,6 +100,12 @@ UNonInstancedAbility::UNonInstancedAbility()
 {
 	SetPolicies(EGameplayAbilityInstancingPolicy::NonInstanced, EGameplayAbilityNetExecutionPolicy::LocalPredicted);
 }
+IMPLEMENT_QLX_CLASS(UNonInstancedServerOnlyAbility, TEST_PACKAGE, CLASS_None, nullptr) {}
+UNonInstancedServerOnlyAbility::UNonInstancedServerOnlyAbility()
+{
+	SetPolicies(EGameplayAbilityInstancingPolicy::NonInstanced, EGameplayAbilityNetExecutionPolicy::ServerOnly);
+}
+
 IMPLEMENT_QLX_CLASS(UPerExecutionAbility, TEST_PACKAGE, CLASS_None, nullptr) {}
 UPerExecutionAbility::UPerExecutionAbility()
 {

@@ -80,6 +80,13 @@ class UServerOnlyAbility : public UTestAbility
 public:
 	UServerOnlyAbility();
 };
+// Server only and not instanced: the server's own activation runs on the class default.
+class UNonInstancedServerOnlyAbility : public UTestAbility
+{
+	DECLARE_CLASS_BODY(UNonInstancedServerOnlyAbility, UTestAbility)
+public:
+	UNonInstancedServerOnlyAbility();
+};
 // Instancing variants (local predicted).
 class UNonInstancedAbility : public UTestAbility
 {

@@ -128,6 +128,20 @@ TEST(PushableProp, BeginPlaySetsTheActorInfoOfItsAbilitySystem)
 		EXPECT_TRUE(AbilitySystem->TryActivateAbility(Handle));
 		EXPECT_EQ(UQLXTestAbility::ServerActivations(), 1);
 	}
+
+	// An ability granted before BeginPlay replaced the actor info follows the new one.
+	FTestWorld World(NM_DedicatedServer);
+	AQLXPushableStaticMeshActor* Prop =
+		World.GetWorld()->SpawnActorDeferred<AQLXPushableStaticMeshActor>(AQLXPushableStaticMeshActor::StaticClass(), FTransform::Identity);
+	ASSERT_NE(Prop, nullptr);
+	const FGameplayAbilitySpecHandle Early =
+		Prop->m_abilitySystem->GiveAbility(FGameplayAbilitySpec(UQLXTestAbility::StaticClass(), 1, INDEX_NONE, Prop));
+	Prop->FinishSpawning(FTransform::Identity);
+	const FGameplayAbilitySpec* Spec = Prop->m_abilitySystem->FindAbilitySpecFromHandle(Early);
+	ASSERT_NE(Spec, nullptr);
+	ASSERT_NE(Spec->GetPrimaryInstance(), nullptr);
+	EXPECT_EQ(Spec->GetPrimaryInstance()->GetCurrentActorInfo(), Prop->m_abilitySystem->AbilityActorInfo.Get());
+	EXPECT_EQ(Spec->GetPrimaryInstance()->GetAvatarActorFromActorInfo(), Prop);
 	UClass* Class = AQLXPushableStaticMeshActor::StaticClass();
 	EXPECT_EQ(Class->ClassConfigName, FName(TEXT("Engine")));
 	const FProperty* Property = Class->FindPropertyByName(FName(TEXT("m_abilitySystem")));

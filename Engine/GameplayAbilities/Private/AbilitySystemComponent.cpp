@@ -78,6 +78,10 @@ void UAbilitySystemComponent::InitAbilityActorInfo(AActor* InOwnerActor, AActor*
 {
 	const bool bAvatarChanged = InAvatarActor != AbilityActorInfo->AvatarActor.Get();
 	AbilityActorInfo->InitFromActor(InOwnerActor, InAvatarActor, this);
+	// Content may have replaced the shared actor info; instances keep a pointer to it.
+	for (const FGameplayAbilitySpec& Spec : ActivatableAbilities.Items)
+		for (UGameplayAbility* Instance : Spec.NonReplicatedInstances)
+			if (Instance) Instance->SetCurrentActorInfo(Spec.Handle, AbilityActorInfo.Get());
 	if (!bAvatarChanged) return;
 	IncrementAbilityListLock();
 	for (int32 i = 0; i < ActivatableAbilities.Items.Num(); ++i)
@@ -629,6 +633,12 @@ bool UAbilitySystemComponent::InternalTryActivateAbility(FGameplayAbilitySpecHan
 			if (!Spec || Spec->IsActive()) return false;
 		}
 	}
+	// Each execution is an instance counted in a byte: no more run at once than it counts.
+	if (Instancing == EGameplayAbilityInstancingPolicy::InstancedPerExecution && Spec->ActiveCount >= MAX_uint8)
+	{
+		NotifyAbilityFailed(Handle, Ability);
+		return false;
+	}
 
 	Spec->ActivationInfo = FGameplayAbilityActivationInfo(ActorInfo->OwnerActor.Get());
 	FGameplayAbilityActivationInfo ActivationInfo = Spec->ActivationInfo;
@@ -764,6 +774,9 @@ void UAbilitySystemComponent::RemoteEndOrCancelAbility(FGameplayAbilitySpecHandl
 	if (!Spec || !Spec->Ability || !Spec->IsActive()) return;
 	if (Spec->Ability->GetInstancingPolicy() == EGameplayAbilityInstancingPolicy::NonInstanced)
 	{
+		// As for instances: the server ends its own activation only when it lets the client, for that activation.
+		if (Spec->ActivationInfo.GetActivationPredictionKey() != ActivationInfo.GetActivationPredictionKey()) return;
+		if (IsOwnerActorAuthoritative() && !Spec->ActivationInfo.bCanBeEndedByOtherInstance) return;
 		if (bWasCanceled)
 			Spec->Ability->CancelAbility(Handle, AbilityActorInfo.Get(), ActivationInfo, false);
 		else
