@@ -15,6 +15,9 @@
 // items_per_second is activations per second.
 // BM_ActivateBySlotPress: the ability system's own slot press of PUSH on the
 // same characters, without the input binding.
+// BM_ActivateFromOwningClients: the owning clients press the PUSH action and
+// their requests reach the server in the next engine frame (all 65 worlds
+// tick), 64 activations a frame.
 // BM_VirtualCallReference: 64 plain virtual calls through base pointers.
 //
 // BM_QuietFrame: whole engine frames in which nothing changes, with the game's
@@ -268,8 +271,10 @@ namespace
 		EPawns Pawns;
 		std::unique_ptr<QLXBench::FNetSession> Session;
 		std::vector<ABenchCharacter*> Characters;
+		std::vector<ABenchCharacter*> OwnerCopies;
 		std::vector<FBoundPress> SlotPresses;
 		std::vector<FBoundPress> SpecPresses;
+		std::vector<FBoundPress> OwnerSlotPresses;
 		FString Error;
 
 		explicit FBench(EPawns InPawns) : Pawns(InPawns)
@@ -312,8 +317,9 @@ namespace
 			// The joining player's set-up: the owner's copy, then the server's.
 			for (int32 i = 0; i < NumClients; ++i)
 			{
-				OwnCopy(i)->attributeDataTable = AttributeTable;
-				OwnCopy(i)->InitCharacterAbilities();
+				OwnerCopies.push_back(OwnCopy(i));
+				OwnerCopies.back()->attributeDataTable = AttributeTable;
+				OwnerCopies.back()->InitCharacterAbilities();
 			}
 			for (ABenchCharacter* Character : Characters)
 			{
@@ -348,6 +354,14 @@ namespace
 				SpecPresses.push_back(FindPress(Input, ActionOf(UBenchFreeAbility::StaticClass())));
 				for (const FBoundPress* Press : {&SlotPresses.back(), &SpecPresses.back()})
 					if (Press->Started == INDEX_NONE || Press->Completed == INDEX_NONE) Error = TEXT("an action has no press or release bound");
+			}
+			// And on the owners' copies, where a player's press starts.
+			for (ABenchCharacter* Copy : OwnerCopies)
+			{
+				UEnhancedInputComponent* Input = NewObject<UEnhancedInputComponent>(Copy, FName(TEXT("BenchInput")));
+				Copy->SetupPlayerInputComponent(Input);
+				OwnerSlotPresses.push_back(FindPress(Input, ActionOf(UBenchPushAbility::StaticClass())));
+				if (OwnerSlotPresses.back().Started == INDEX_NONE) Error = TEXT("an owner's action has no press bound");
 			}
 			LogTemp.SetVerbosity(ELogVerbosity::Warning);
 		}
@@ -419,6 +433,42 @@ namespace
 		ReportActivations(State, Before, AllocsBefore);
 	}
 	BENCHMARK(BM_ActivateBySlotPress)->Unit(benchmark::kMicrosecond);
+
+	// The way a player's press reaches the server: every owning client presses
+	// and releases PUSH, then one engine frame (the request travels, the server
+	// activates). Compare the time with BM_QuietFrame/pawns:0.
+	void BM_ActivateFromOwningClients(benchmark::State& State)
+	{
+		FBench* B = GetBench(State, EPawns::Characters);
+		if (!B) return;
+		const FInputActionInstance Instance;
+		const int64 Before = UBenchCharacterAbility::Activations;
+		const int64 BytesBefore = B->Session->ServerBytesSent();
+		int64 Frames = 0;
+		for (auto _ : State)
+		{
+			for (const FBoundPress& Press : B->OwnerSlotPresses)
+			{
+				const TArray<FEnhancedInputActionEventBinding>& Bindings = Press.Input->GetActionEventBindings();
+				Bindings[Press.Started].Execute(Instance);
+				Bindings[Press.Completed].Execute(Instance);
+			}
+			B->Session->EngineFrame();
+			++Frames;
+		}
+		const double Bytes = Frames ? double(B->Session->ServerBytesSent() - BytesBefore) / double(Frames) : 0.0;
+		// The last requests may still be on their way.
+		B->Session->TickUntil([&] { return UBenchCharacterAbility::Activations - Before >= Frames * NumClients; }, 10);
+		const int64 Ran = UBenchCharacterAbility::Activations - Before;
+		if (Ran != Frames * NumClients)
+		{
+			State.SkipWithError("not every press reached the server");
+			return;
+		}
+		State.SetItemsProcessed(Ran);
+		State.counters["server_bytes_per_frame"] = benchmark::Counter(Bytes);
+	}
+	BENCHMARK(BM_ActivateFromOwningClients)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 	struct FCallee
 	{

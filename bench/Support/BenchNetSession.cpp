@@ -134,9 +134,14 @@ namespace QLXBench
 		return Clients[size_t(Client)]->World->GetWorld()->GetFirstPlayerController();
 	}
 
+	UObject* FNetSession::FindClientCopy(const FClient& Client, const UObject* ServerObject) const
+	{
+		return ServerObject ? Client.Driver->GetObjectFromNetGUID(ServerDriver->GetNetGUID(ServerObject)) : nullptr;
+	}
+
 	UObject* FNetSession::FindClientCopy(int32 Client, const UObject* ServerObject) const
 	{
-		if (Client < 0 || Client >= int32(Clients.size()) || !ServerObject) return nullptr;
-		return Clients[size_t(Client)]->Driver->GetObjectFromNetGUID(ServerDriver->GetNetGUID(ServerObject));
+		if (Client < 0 || Client >= int32(Clients.size())) return nullptr;
+		return FindClientCopy(*Clients[size_t(Client)], ServerObject);
 	}
 }

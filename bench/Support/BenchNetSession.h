@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Net/InProcessNetwork.h"
+#include "UObject/UObjectGlobals.h"
 
 #include <functional>
 #include <memory>
@@ -81,12 +82,13 @@ namespace QLXBench
 		std::vector<APawn*> ServerPawns() const;
 		// That client's own player controller; null before it arrived.
 		APlayerController* ClientController(int32 Client) const;
-		// That client's copy of a replicated object of the server; null until it arrived.
+		// A client's copy of a replicated object of the server; null until it arrived.
+		UObject* FindClientCopy(const FClient& Client, const UObject* ServerObject) const;
 		UObject* FindClientCopy(int32 Client, const UObject* ServerObject) const;
-		template <class T>
-		T* FindClientCopy(int32 Client, const T* ServerObject) const
+		template <class T, class ClientType>
+		T* FindClientCopy(const ClientType& Client, const T* ServerObject) const
 		{
-			return static_cast<T*>(FindClientCopy(Client, static_cast<const UObject*>(ServerObject)));
+			return Cast<T>(FindClientCopy(Client, static_cast<const UObject*>(ServerObject)));
 		}
 
 		FOptions Options;
