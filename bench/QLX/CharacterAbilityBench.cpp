@@ -28,9 +28,10 @@
 // BM_HealthChangeFrame: the same characters with every health changing each
 // frame, to show that the quiet figure would see what ability systems send.
 //
-// allocs_per_* counts operator new calls inside the timed loop.
+// allocs_per_* counts heap allocations (malloc and its kin) inside the timed loop.
 
 #include "AttSet_Player.h"
+#include "BenchAllocations.h"
 #include "BenchNetSession.h"
 #include "Characters/QLXCharacterBase.h"
 #include "QLXGameplayAbility.h"
@@ -50,45 +51,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace
-{
-	std::atomic<int64> GAllocations{0};
-}
-
-// Counted allocation: the replacements keep malloc and free paired.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t Size)
-{
-	GAllocations.fetch_add(1, std::memory_order_relaxed);
-	if (void* P = std::malloc(Size ? Size : 1)) return P;
-	throw std::bad_alloc();
-}
-void* operator new[](std::size_t Size)
-{
-	return operator new(Size);
-}
-void operator delete(void* P) noexcept
-{
-	std::free(P);
-}
-void operator delete[](void* P) noexcept
-{
-	std::free(P);
-}
-void operator delete(void* P, std::size_t) noexcept
-{
-	std::free(P);
-}
-void operator delete[](void* P, std::size_t) noexcept
-{
-	std::free(P);
-}
 
 #define BENCH_PACKAGE TEXT("/Script/CharacterAbilityBench")
 
@@ -381,9 +345,8 @@ namespace
 		return Bench->Error.IsEmpty() ? Bench.get() : nullptr;
 	}
 
-	void ReportActivations(benchmark::State& State, int64 ActivationsBefore, int64 AllocsBefore)
+	void ReportActivations(benchmark::State& State, int64 ActivationsBefore, int64 Allocs)
 	{
-		const int64 Allocs = GAllocations.load() - AllocsBefore;
 		const int64 Ran = UBenchCharacterAbility::Activations - ActivationsBefore;
 		if (Ran != int64(State.iterations()) * NumClients)
 		{
@@ -401,17 +364,21 @@ namespace
 		const std::vector<FBoundPress>& Presses = State.range(0) ? B->SlotPresses : B->SpecPresses;
 		const FInputActionInstance Instance;
 		const int64 Before = UBenchCharacterAbility::Activations;
-		const int64 AllocsBefore = GAllocations.load();
-		for (auto _ : State)
+		int64 Allocs = 0;
 		{
-			for (const FBoundPress& Press : Presses)
+			const QLXBench::FCountAllocations Counted;
+			for (auto _ : State)
 			{
-				const TArray<FEnhancedInputActionEventBinding>& Bindings = Press.Input->GetActionEventBindings();
-				Bindings[Press.Started].Execute(Instance);
-				Bindings[Press.Completed].Execute(Instance);
+				for (const FBoundPress& Press : Presses)
+				{
+					const TArray<FEnhancedInputActionEventBinding>& Bindings = Press.Input->GetActionEventBindings();
+					Bindings[Press.Started].Execute(Instance);
+					Bindings[Press.Completed].Execute(Instance);
+				}
 			}
+			Allocs = Counted.Count();
 		}
-		ReportActivations(State, Before, AllocsBefore);
+		ReportActivations(State, Before, Allocs);
 		State.SetLabel(State.range(0) ? "a slotted ability's action" : "an action of an ability without a slot");
 	}
 	BENCHMARK(BM_ActivateByBoundAction)->ArgName("slot")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -421,16 +388,20 @@ namespace
 		FBench* B = GetBench(State, EPawns::Characters);
 		if (!B) return;
 		const int64 Before = UBenchCharacterAbility::Activations;
-		const int64 AllocsBefore = GAllocations.load();
-		for (auto _ : State)
+		int64 Allocs = 0;
 		{
-			for (ABenchCharacter* Character : B->Characters)
+			const QLXBench::FCountAllocations Counted;
+			for (auto _ : State)
 			{
-				Character->AbilitySystem->AbilityLocalInputPressed(PushInput);
-				Character->AbilitySystem->AbilityLocalInputReleased(PushInput);
+				for (ABenchCharacter* Character : B->Characters)
+				{
+					Character->AbilitySystem->AbilityLocalInputPressed(PushInput);
+					Character->AbilitySystem->AbilityLocalInputReleased(PushInput);
+				}
 			}
+			Allocs = Counted.Count();
 		}
-		ReportActivations(State, Before, AllocsBefore);
+		ReportActivations(State, Before, Allocs);
 	}
 	BENCHMARK(BM_ActivateBySlotPress)->Unit(benchmark::kMicrosecond);
 
@@ -512,14 +483,17 @@ namespace
 		FBench* B = GetBench(State, Pawns);
 		if (!B) return;
 		const int64 BytesBefore = B->Session->ServerBytesSent();
-		const int64 AllocsBefore = GAllocations.load();
 		int64 Frames = 0;
-		for (auto _ : State)
+		int64 Allocs = 0;
 		{
-			B->Session->EngineFrame();
-			++Frames;
+			const QLXBench::FCountAllocations Counted;
+			for (auto _ : State)
+			{
+				B->Session->EngineFrame();
+				++Frames;
+			}
+			Allocs = Counted.Count();
 		}
-		const int64 Allocs = GAllocations.load() - AllocsBefore;
 		const double Bytes = Frames ? double(B->Session->ServerBytesSent() - BytesBefore) / double(Frames) : 0.0;
 		State.SetLabel(LabelOf(Pawns));
 		State.counters["bytes_per_frame"] = benchmark::Counter(Bytes);
