@@ -34,6 +34,8 @@ namespace
 	constexpr enet_uint32 ClosingTimeoutLimit = 4;
 	constexpr enet_uint32 ClosingTimeoutMinMs = 500;
 	constexpr enet_uint32 ClosingTimeoutMaxMs = 2000;
+	// What ENet may hold for one peer past its largest packet: packets not yet taken, out of order.
+	constexpr size_t WaitingSlack = 64 * 1024;
 
 	bool EnsureENet()
 	{
@@ -260,9 +262,8 @@ struct FENetTransport::FImpl
 			{
 				return true; // a repeat of a connect under way; ENet ignores it
 			}
-			// Only one socket holds an address and port: the old connection is gone.
-			ReplacedLog.Note(Counters.Replaced, AddressText(From, true));
-			Drop(&Peer, TEXT("replaced by a new connection from its address"));
+			// Another connection of this address and port stays until the new one
+			// completes its handshake (ReplaceOthers): a connect is easily forged.
 		}
 		if (Settings.MaxPendingPerAddress > 0 && CountPending(From) >= Settings.MaxPendingPerAddress)
 		{
@@ -270,6 +271,27 @@ struct FENetTransport::FImpl
 			return false;
 		}
 		return true;
+	}
+
+	// True when ENet already holds the fragment series this fragment belongs to.
+	static bool HasSeries(ENetPeer& Peer, const uint8* Command, bool bReliable)
+	{
+		const uint8 ChannelId = Command[offsetof(ENetProtocolCommandHeader, channelID)];
+		if (ChannelId >= Peer.channelCount)
+		{
+			return false;
+		}
+		const uint16 Start = ReadU16(Command + offsetof(ENetProtocolSendFragment, startSequenceNumber));
+		ENetList& Commands = bReliable ? Peer.channels[ChannelId].incomingReliableCommands : Peer.channels[ChannelId].incomingUnreliableCommands;
+		for (ENetListIterator It = enet_list_begin(&Commands); It != enet_list_end(&Commands); It = enet_list_next(It))
+		{
+			const ENetIncomingCommand& Incoming = *reinterpret_cast<const ENetIncomingCommand*>(It);
+			if (Incoming.fragments && (bReliable ? Incoming.reliableSequenceNumber : Incoming.unreliableSequenceNumber) == Start)
+			{
+				return true;
+			}
+		}
+		return false;
 	}
 
 	// Checks a datagram before ENet reads it: 1 skips it, 0 lets ENet have it.
@@ -302,6 +324,8 @@ struct FENetTransport::FImpl
 			}
 		}
 		bool bVerifiesConnect = false;
+		// What ENet holds for the peer, with what this datagram's commands add.
+		int64 Held = Peer ? int64(Peer->totalWaitingData) : 0;
 		while (Offset + sizeof(ENetProtocolCommandHeader) <= Length)
 		{
 			const uint8* Command = Data + Offset;
@@ -317,17 +341,23 @@ struct FENetTransport::FImpl
 			}
 			Offset += Size;
 			int64 PacketSize = -1;
+			// What ENet will newly hold for the peer once it takes this command.
+			int64 NewlyHeld = 0;
 			switch (Number)
 			{
 				case ENET_PROTOCOL_COMMAND_VERIFY_CONNECT:
 					bVerifiesConnect = true;
 					break;
 				case ENET_PROTOCOL_COMMAND_CONNECT:
-					if (!Peer && bListening && !AcceptConnect(*reinterpret_cast<const enet_uint32*>(Command + offsetof(ENetProtocolConnect, connectID))))
+				{
+					enet_uint32 ConnectId; // as sent: ENet keeps it unconverted
+					std::memcpy(&ConnectId, Command + offsetof(ENetProtocolConnect, connectID), sizeof(ConnectId));
+					if (!Peer && bListening && !AcceptConnect(ConnectId))
 					{
 						return 1;
 					}
 					break;
+				}
 				case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
 					PacketSize = ReadU16(Command + offsetof(ENetProtocolSendReliable, dataLength));
 					Offset += size_t(PacketSize);
@@ -344,9 +374,18 @@ struct FENetTransport::FImpl
 				case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
 					PacketSize = ReadU32(Command + offsetof(ENetProtocolSendFragment, totalLength));
 					Offset += ReadU16(Command + offsetof(ENetProtocolSendFragment, dataLength));
+					// The first fragment of a series seen makes ENet allocate the whole packet.
+					if (Peer && !HasSeries(*Peer, Command, Number == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT))
+					{
+						NewlyHeld = PacketSize;
+					}
 					break;
 				default:
 					break;
+			}
+			if (Number != ENET_PROTOCOL_COMMAND_SEND_FRAGMENT && Number != ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT)
+			{
+				NewlyHeld = std::max<int64>(PacketSize, 0);
 			}
 			if (Peer && PacketSize >= 0)
 			{
@@ -357,6 +396,17 @@ struct FENetTransport::FImpl
 				{
 					PacketLog.Note(Counters.OversizedPackets, AddressText(Peer->address, true));
 					Drop(Peer, FString::Printf(TEXT("sent a packet of %lld bytes, over the limit of %lld"), static_cast<long long>(PacketSize),
+											   static_cast<long long>(Limit)),
+						 true);
+					return 1;
+				}
+				// Before login the limit also bounds everything ENet holds for the peer:
+				// many partial series, or packets out of order, each taking their size.
+				Held += NewlyHeld;
+				if (!bAdmitted && Held > Limit)
+				{
+					PacketLog.Note(Counters.OversizedPackets, AddressText(Peer->address, true));
+					Drop(Peer, FString::Printf(TEXT("holds %lld bytes of packets before login, over the limit of %lld"), static_cast<long long>(Held),
 											   static_cast<long long>(Limit)),
 						 true);
 					return 1;
@@ -485,6 +535,22 @@ struct FENetTransport::FImpl
 											   static_cast<long long>(ReplacedLog.Pending), *ReplacedLog.LastAddress));
 	}
 
+	// Server: a connection completed its handshake. Only one socket holds an
+	// address and port, so the others of its address and port are gone.
+	void ReplaceOthers(const ENetPeer& New)
+	{
+		for (size_t Index = 0; Index < Host->peerCount; ++Index)
+		{
+			ENetPeer& Peer = Host->peers[Index];
+			if (&Peer == &New || Peer.state == ENET_PEER_STATE_DISCONNECTED || Peer.address.host != New.address.host || Peer.address.port != New.address.port)
+			{
+				continue;
+			}
+			ReplacedLog.Note(Counters.Replaced, AddressText(New.address, true));
+			Drop(&Peer, TEXT("replaced by a new connection from its address"));
+		}
+	}
+
 	void HandleEvent(const ENetEvent& Event, TArray<FNetTransportEvent>& OutEvents)
 	{
 		const FNetPeerId Id = GetPeerId(Event.peer);
@@ -501,6 +567,10 @@ struct FENetTransport::FImpl
 				}
 				else
 				{
+					if (bListening)
+					{
+						ReplaceOthers(*Event.peer);
+					}
 					if (bListening && IsFull())
 					{
 						FullLog.Note(Counters.RefusedFull, AddressText(Event.peer->address, true));
@@ -664,7 +734,7 @@ bool FENetTransport::Listen(int32 Port, FString& OutError)
 		return false;
 	}
 	Impl->Host->maximumPacketSize = static_cast<size_t>(Impl->Settings.MaxPacketSize);
-	Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) * 4;
+	Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) + WaitingSlack;
 	Impl->Host->intercept = &FImpl::InterceptHook;
 	if (const int Wanted = Impl->Settings.ReceiveBufferBytes; Wanted > 0)
 	{
@@ -733,7 +803,7 @@ FNetPeerId FENetTransport::Connect(const FString& Address, FString& OutError)
 			return NetPeerNone;
 		}
 		Impl->Host->maximumPacketSize = static_cast<size_t>(Impl->Settings.MaxPacketSize);
-		Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) * 4;
+		Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) + WaitingSlack;
 		Impl->Host->intercept = &FImpl::InterceptHook;
 	}
 	ENetPeer* Peer = enet_host_connect(Impl->Host, &Remote, NumChannels, 0);
