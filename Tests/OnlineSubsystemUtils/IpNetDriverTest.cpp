@@ -34,6 +34,7 @@ public:
 		}
 		Super::PreLogin(Options, Address, UniqueId, ErrorMessage);
 	}
+	bool IsCredentialRefusal(const FString& ErrorMessage) const override { return ErrorMessage == TEXT("Invalid Password"); }
 };
 
 IMPLEMENT_QLX_CLASS(AUdpTestGameMode, TEXT("/Script/OnlineSubsystemUtilsTests"), CLASS_None, nullptr) {}
@@ -305,6 +306,27 @@ TEST_F(IpNetDriverJoin, FailedLoginsPastTheLimitAreRefusedUntilTheWindowEndsWith
 	const double Until = ServerDriver->GetElapsedTime() + 30.0;
 	ASSERT_TRUE(TickUntil([&] { return ServerDriver->GetElapsedTime() > Until; }));
 	EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("joined"));
+}
+
+// "Server full." is no guess at a password: retrying a full server is never locked out.
+TEST_F(IpNetDriverJoin, RefusalsNotAboutCredentialsDoNotCountAsFailedLogins)
+{
+	ServerDriver->MaxFailedLoginsPerAddress = 2;
+	ServerDriver->FailedLoginWindow = 3600.f;
+	AGameSession* Session = Server.GetWorld()->GetAuthGameMode()->GameSession;
+	ASSERT_NE(Session, nullptr);
+	Session->MaxPlayers = 1;
+	FOutputDeviceCapture Log;
+	auto Attempt = [&](const TCHAR* Options) {
+		FClient& Client = Connect(Options);
+		EXPECT_TRUE(TickUntil([&] { return Client.bJoined || Client.bFailed; }));
+		return Client.bJoined ? FString(TEXT("joined")) : Client.Failure;
+	};
+	ASSERT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("joined"));
+	for (int32 i = 0; i < 4; ++i) EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("Server full.")) << i;
+	EXPECT_FALSE(Log.Contains(TEXT("failed logins from 127.0.0.1")));
+	Session->MaxPlayers = 2;
+	EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("joined")) << "a place came free";
 }
 
 TEST(IpNetDriverSlots, TheTransportHasTheGameSessionsPlayersAndAMarginUnlessMaxClientsIsSet)

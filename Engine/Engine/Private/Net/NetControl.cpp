@@ -85,11 +85,16 @@ namespace QLXNet
 			bOutClose = true;
 			return true;
 		}
-		if (!World->PreLoginPlayer(Options, Address, Hello.UniqueId, Error))
+		bool bCredentialRefusal = false;
+		if (!World->PreLoginPlayer(Options, Address, Hello.UniqueId, Error, &bCredentialRefusal))
 		{
-			FString Line;
-			Limiter().RecordFailure(Address, Now, Error, Line);
-			if (!Line.IsEmpty()) UE_LOG(LogNet, Warning, TEXT("%s"), *Line);
+			// Only wrong credentials count: a full server or a ban is no guess.
+			if (bCredentialRefusal)
+			{
+				FString Line;
+				Limiter().RecordFailure(Address, Now, Error, Line);
+				if (!Line.IsEmpty()) UE_LOG(LogNet, Warning, TEXT("%s"), *Line);
+			}
 			Net.Driver.CloseConnection(Connection, Error, true);
 			bOutClose = true;
 			return true;
