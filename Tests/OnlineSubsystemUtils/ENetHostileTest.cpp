@@ -57,13 +57,14 @@ namespace
 	{
 		ENetHost* Host = nullptr;
 		ENetPeer* Peer = nullptr;
-		explicit FRawENetClient(int32 ServerPort, int32 LocalPort = 0)
+		explicit FRawENetClient(int32 ServerPort, int32 LocalPort = 0, const char* LocalHost = nullptr)
 		{
 			enet_initialize();
 			ENetAddress Local{};
 			Local.host = ENET_HOST_ANY;
+			if (LocalHost) enet_address_set_host_ip(&Local, LocalHost);
 			Local.port = static_cast<enet_uint16>(LocalPort);
-			Host = enet_host_create(LocalPort ? &Local : nullptr, 1, 2, 0, 0);
+			Host = enet_host_create(LocalPort || LocalHost ? &Local : nullptr, 1, 2, 0, 0);
 			ENetAddress Server{};
 			enet_address_set_host_ip(&Server, "127.0.0.1");
 			Server.port = static_cast<enet_uint16>(ServerPort);
@@ -445,6 +446,35 @@ TEST_F(OnlineSubsystemUtilsENetHostile, PastTheSlotLimitAClientHearsServerFull)
 	Server.Transport->Disconnect(Server.Events[0].Peer);
 	auto Next = NewClient();
 	EXPECT_NE(Join(*Next), NetPeerNone);
+}
+
+// Handshakes left half-open from a few addresses cannot take the refusal slots
+// too: a newcomer hears "Server full." rather than nothing.
+TEST_F(OnlineSubsystemUtilsENetHostile, HalfOpenConnectsFromSeveralAddressesLeaveTheRefusalSlotsForNewcomers)
+{
+	FENetTransportSettings Settings;
+	Settings.MaxPeers = 2;
+	Settings.RefusalSlots = 2;
+	Settings.MaxPendingPerAddress = 2;  // 6 slots, 4 of them not for refusals
+	Settings.HandshakeTimeoutSeconds = 60.0;
+	Settings.LogIntervalSeconds = 3600.0;
+	StartServer(Settings);
+
+	std::vector<std::unique_ptr<FRawENetClient>> HalfOpen;
+	for (const char* From : {"127.0.0.2", "127.0.0.3", "127.0.0.4"})
+		for (int32 i = 0; i < 2; ++i)
+		{
+			HalfOpen.push_back(std::make_unique<FRawENetClient>(Port, 0, From));
+			ASSERT_NE(HalfOpen.back()->Peer, nullptr);
+		}
+	// Each address's second connect into a refusal slot is refused.
+	ASSERT_TRUE(PumpUntil([&] { return Server.Transport->GetCounters().RefusedReserved >= 1; }));
+
+	auto Newcomer = NewClient(3.0);
+	ASSERT_TRUE(PumpUntil([&] { return Newcomer->Count(EKind::Disconnected) == 1; }, {Newcomer.get()}));
+	EXPECT_EQ(Newcomer->Find(EKind::Disconnected)->Reason, TEXT("Server full."));
+	EXPECT_EQ(Server.Count(EKind::Connected), 0);
+	EXPECT_EQ(LinesWith(TEXT("while only the refusal slots were free")), 1);
 }
 
 // Connections that never log in cannot fill the slots of players.

@@ -161,7 +161,7 @@ struct FENetTransport::FImpl
 	TMap<FNetPeerId, ENetAddress> Departed;
 
 	FCounters Counters;
-	FThrottledLog EmptyLog, OversizedLog, PendingLog, FullLog, HandshakeLog, PacketLog, ReplacedLog;
+	FThrottledLog EmptyLog, OversizedLog, PendingLog, FullLog, HandshakeLog, PacketLog, ReplacedLog, ReservedLog;
 
 	FNetPeerId AddPeer(ENetPeer* Peer, bool bConnected)
 	{
@@ -216,15 +216,35 @@ struct FENetTransport::FImpl
 	}
 
 	// Server: full when the admitted fill MaxPeers, or with the connections not
-	// admitted yet (one address's worth of room) everything.
-	bool IsFull() const
+	// admitted yet (one address's worth of room) everything, or when every slot
+	// but the refusal slots is held (handshakes and closes too).
+	bool IsFull(const ENetPeer* Joining) const
 	{
 		int32 Admitted = 0;
 		for (const auto& Pair : Peers)
 		{
 			Admitted += Pair.Value.bAdmitted ? 1 : 0;
 		}
-		return Admitted >= Settings.MaxPeers || Peers.Num() >= Settings.MaxPeers + Settings.MaxPendingPerAddress;
+		return Admitted >= Settings.MaxPeers || Peers.Num() >= Settings.MaxPeers + Settings.MaxPendingPerAddress ||
+			   CountHeld(Joining) >= OpenSlots();
+	}
+
+	// Server: the slots not kept for refusals.
+	int32 OpenSlots() const
+	{
+		return int32(Host->peerCount) - Settings.RefusalSlots;
+	}
+
+	// Server: slots in use other than by refusals (and than Except).
+	int32 CountHeld(const ENetPeer* Except = nullptr) const
+	{
+		int32 Count = 0;
+		for (size_t Index = 0; Index < Host->peerCount; ++Index)
+		{
+			const ENetPeer& Peer = Host->peers[Index];
+			Count += &Peer != Except && IsLive(Peer) && GetPeerId(&Peer) != RefusingId ? 1 : 0;
+		}
+		return Count;
 	}
 
 	int32 CountPending(const ENetAddress& Address)
@@ -265,9 +285,17 @@ struct FENetTransport::FImpl
 			// Another connection of this address and port stays until the new one
 			// completes its handshake (ReplaceOthers): a connect is easily forged.
 		}
-		if (Settings.MaxPendingPerAddress > 0 && CountPending(From) >= Settings.MaxPendingPerAddress)
+		const int32 Pending = CountPending(From);
+		if (Settings.MaxPendingPerAddress > 0 && Pending >= Settings.MaxPendingPerAddress)
 		{
 			PendingLog.Note(Counters.RefusedPending, AddressText(From, false));
+			return false;
+		}
+		// Only refusal slots left: they are for telling newcomers "Server full.",
+		// not for more handshakes of an address already waiting on a login.
+		if (Pending > 0 && CountHeld() >= OpenSlots())
+		{
+			ReservedLog.Note(Counters.RefusedReserved, AddressText(From, false));
 			return false;
 		}
 		return true;
@@ -530,6 +558,9 @@ struct FENetTransport::FImpl
 		if (PacketLog.IsDue(Now, Interval))
 			Write(PacketLog, FString::Printf(TEXT("Closed %lld connections for packets over their limit (last %s)"), static_cast<long long>(PacketLog.Pending),
 											 *PacketLog.LastAddress));
+		if (ReservedLog.IsDue(Now, Interval))
+			Write(ReservedLog, FString::Printf(TEXT("Refused %lld connections from addresses with connections not logged in while only the refusal slots were free (last %s)"),
+											   static_cast<long long>(ReservedLog.Pending), *ReservedLog.LastAddress));
 		if (ReplacedLog.IsDue(Now, Interval))
 			Write(ReplacedLog, FString::Printf(TEXT("Replaced %lld connections by a new one from the same address and port (last %s)"),
 											   static_cast<long long>(ReplacedLog.Pending), *ReplacedLog.LastAddress));
@@ -571,7 +602,7 @@ struct FENetTransport::FImpl
 					{
 						ReplaceOthers(*Event.peer);
 					}
-					if (bListening && IsFull())
+					if (bListening && IsFull(Event.peer))
 					{
 						FullLog.Note(Counters.RefusedFull, AddressText(Event.peer->address, true));
 						SetPeerId(Event.peer, RefusingId);

@@ -15,6 +15,9 @@ struct FENetTransportSettings
 	// Server: extra ENet slots, used only to refuse connections past MaxPeers
 	// with a reason instead of silence. The host also has MaxPendingPerAddress
 	// more, so that one address's handshakes cannot take a full server's room.
+	// Once only the refusal slots are free, an address that holds connections
+	// not logged in gets none of them, and a handshake completed there is
+	// refused with "Server full.".
 	int32 RefusalSlots = 8;
 	// Client: seconds to wait for the server to answer the connect.
 	double ConnectTimeoutSeconds = 5.0;
@@ -101,6 +104,7 @@ public:
 		int64 HandshakesDropped = 0;  // past HandshakeTimeoutSeconds
 		int64 OversizedPackets = 0;   // a peer's packet over its limit
 		int64 Replaced = 0;           // a connect from a known address and port
+		int64 RefusedReserved = 0;    // into a refusal slot, from an address with connections not logged in
 	};
 	FCounters GetCounters() const;
 
