@@ -62,6 +62,11 @@ void AQLXGameModeBaseEx::PreLogin(const FString& Options, const FString& Address
 	Super::PreLogin(Options, Address, UniqueId, ErrorMessage);
 }
 
+bool AQLXGameModeBaseEx::IsCredentialRefusal(const FString& ErrorMessage) const
+{
+	return ErrorMessage == TEXT("Invalid Password");
+}
+
 void AQLXGameModeBaseEx::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
 {
 	Super::InitGame(MapName, Options, ErrorMessage);

@@ -30,5 +30,7 @@ public:
 	bool IsIPInBlockedList(const FString& Address);
 
 	void PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage) override;
+	// The password refusal.
+	bool IsCredentialRefusal(const FString& ErrorMessage) const override;
 	void InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage) override;
 };

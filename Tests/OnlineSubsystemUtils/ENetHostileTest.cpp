@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -56,13 +57,14 @@ namespace
 	{
 		ENetHost* Host = nullptr;
 		ENetPeer* Peer = nullptr;
-		explicit FRawENetClient(int32 ServerPort, int32 LocalPort = 0)
+		explicit FRawENetClient(int32 ServerPort, int32 LocalPort = 0, const char* LocalHost = nullptr)
 		{
 			enet_initialize();
 			ENetAddress Local{};
 			Local.host = ENET_HOST_ANY;
+			if (LocalHost) enet_address_set_host_ip(&Local, LocalHost);
 			Local.port = static_cast<enet_uint16>(LocalPort);
-			Host = enet_host_create(LocalPort ? &Local : nullptr, 1, 2, 0, 0);
+			Host = enet_host_create(LocalPort || LocalHost ? &Local : nullptr, 1, 2, 0, 0);
 			ENetAddress Server{};
 			enet_address_set_host_ip(&Server, "127.0.0.1");
 			Server.port = static_cast<enet_uint16>(ServerPort);
@@ -79,6 +81,50 @@ namespace
 			ENetEvent Event;
 			while (Host && enet_host_service(Host, &Event, 0) > 0)
 				if (Event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(Event.packet);
+		}
+		// Sends, as this peer, the first fragment of a reliable packet of TotalLength bytes that never completes.
+		void SendFirstFragment(uint16 Sequence, uint32 TotalLength, uint32 FragmentCount) const
+		{
+			uint8 Datagram[sizeof(enet_uint16) + sizeof(ENetProtocolSendFragment) + 16] = {};
+			const uint16 HeaderPeer = htons(uint16(Peer->outgoingPeerID | (Peer->outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT)));
+			std::memcpy(Datagram, &HeaderPeer, sizeof(HeaderPeer));
+			ENetProtocolSendFragment Fragment{};
+			Fragment.header.command = uint8(ENET_PROTOCOL_COMMAND_SEND_FRAGMENT) | uint8(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+			Fragment.header.channelID = 0;
+			Fragment.header.reliableSequenceNumber = htons(Sequence);
+			Fragment.startSequenceNumber = htons(Sequence);
+			Fragment.dataLength = htons(16);
+			Fragment.fragmentCount = htonl(FragmentCount);
+			Fragment.fragmentNumber = 0;
+			Fragment.totalLength = htonl(TotalLength);
+			Fragment.fragmentOffset = 0;
+			std::memcpy(Datagram + sizeof(HeaderPeer), &Fragment, sizeof(Fragment));
+			ENetBuffer Buffer{Datagram, sizeof(Datagram)};
+			enet_socket_send(Host->socket, &Peer->address, &Buffer, 1);
+		}
+		// Sends, from this client's address and port, a connect of another session, as a forger would.
+		void SendForeignConnect(enet_uint32 ConnectId) const
+		{
+			uint8 Datagram[sizeof(enet_uint16) + sizeof(ENetProtocolConnect)] = {};
+			const uint16 HeaderPeer = htons(uint16(ENET_PROTOCOL_MAXIMUM_PEER_ID));
+			std::memcpy(Datagram, &HeaderPeer, sizeof(HeaderPeer));
+			ENetProtocolConnect Connect{};
+			Connect.header.command = uint8(ENET_PROTOCOL_COMMAND_CONNECT) | uint8(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+			Connect.header.channelID = 0xFF;
+			Connect.header.reliableSequenceNumber = htons(1);
+			Connect.outgoingPeerID = htons(0);
+			Connect.incomingSessionID = 0xFF;
+			Connect.outgoingSessionID = 0xFF;
+			Connect.mtu = htonl(ENET_HOST_DEFAULT_MTU);
+			Connect.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+			Connect.channelCount = htonl(2);
+			Connect.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+			Connect.packetThrottleAcceleration = htonl(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+			Connect.packetThrottleDeceleration = htonl(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+			Connect.connectID = ConnectId;
+			std::memcpy(Datagram + sizeof(HeaderPeer), &Connect, sizeof(Connect));
+			ENetBuffer Buffer{Datagram, sizeof(Datagram)};
+			enet_socket_send(Host->socket, &Peer->address, &Buffer, 1);
 		}
 		int32 LocalPort() const
 		{
@@ -268,6 +314,44 @@ TEST_F(OnlineSubsystemUtilsENetHostile, APeerNotAdmittedMaySendOnlySmallPacketsA
 	EXPECT_EQ(Server.Transport->GetCounters().OversizedPackets, 3);
 }
 
+// Packets started and never finished each hold their whole size in ENet: before
+// login all that a peer has waiting is bound, not one packet at a time.
+TEST_F(OnlineSubsystemUtilsENetHostile, APeerNotAdmittedCannotHoldManyUnfinishedPackets)
+{
+	FENetTransportSettings Settings;
+	Settings.bPeersNeedAdmission = true;
+	Settings.PreLoginMaxPacketSize = 8 * 1024;
+	Settings.LogIntervalSeconds = 3600.0;
+	StartServer(Settings);
+
+	// A packet of the whole limit in fragments is still taken: its later fragments add nothing.
+	{
+		auto Client = NewClient();
+		const FNetPeerId Peer = Join(*Client);
+		ASSERT_NE(Peer, NetPeerNone);
+		const std::vector<uint8> Packet(size_t(Settings.PreLoginMaxPacketSize), 0x42);
+		ASSERT_TRUE(Client->Transport->Send(Client->Find(EKind::Connected)->Peer, ENetChannelKind::Reliable, Packet.data(), int32(Packet.size())));
+		ASSERT_TRUE(PumpUntil([&] { return Server.Count(EKind::Received) == 1 || FindDisconnect(Server, Peer); }, {Client.get()}));
+		EXPECT_EQ(FindDisconnect(Server, Peer), nullptr);
+		EXPECT_EQ(Server.Events.Last().Data.Num(), Settings.PreLoginMaxPacketSize);
+		Server.Transport->Disconnect(Peer);
+	}
+
+	FRawENetClient Attacker(Port);
+	const int32 Before = Server.Count(EKind::Connected);
+	ASSERT_TRUE(PumpUntil([&] { Attacker.Service(); return Server.Count(EKind::Connected) > Before; }));
+	const FNetPeerId Peer = LastConnected();
+	// Each on its own sequence number, each only its first fragment: within the limit one by one.
+	constexpr int32 Series = 512;
+	for (int32 i = 0; i < Series; ++i) Attacker.SendFirstFragment(uint16(1 + i), uint32(Settings.PreLoginMaxPacketSize), 8);
+	ASSERT_TRUE(PumpUntil([&] { Attacker.Service(); return FindDisconnect(Server, Peer) != nullptr; })) << "the peer is dropped";
+	const FNetTransportEvent* Closed = FindDisconnect(Server, Peer);
+	EXPECT_TRUE(Closed->Reason.StartsWith(TEXT("holds 16384 bytes of packets before login, over the limit of 8192"))) << TCHAR_TO_UTF8(*Closed->Reason);
+	EXPECT_EQ(Server.Count(EKind::Received), 1);
+	EXPECT_EQ(Server.Transport->GetCounters().OversizedPackets, 1);
+	EXPECT_EQ(LinesWith(TEXT("Closed 1 connections for packets over their limit")), 1);
+}
+
 TEST_F(OnlineSubsystemUtilsENetHostile, HalfOpenConnectsExpireAndFreeTheirSlots)
 {
 	FENetTransportSettings Settings;
@@ -364,6 +448,35 @@ TEST_F(OnlineSubsystemUtilsENetHostile, PastTheSlotLimitAClientHearsServerFull)
 	EXPECT_NE(Join(*Next), NetPeerNone);
 }
 
+// Handshakes left half-open from a few addresses cannot take the refusal slots
+// too: a newcomer hears "Server full." rather than nothing.
+TEST_F(OnlineSubsystemUtilsENetHostile, HalfOpenConnectsFromSeveralAddressesLeaveTheRefusalSlotsForNewcomers)
+{
+	FENetTransportSettings Settings;
+	Settings.MaxPeers = 2;
+	Settings.RefusalSlots = 2;
+	Settings.MaxPendingPerAddress = 2;  // 6 slots, 4 of them not for refusals
+	Settings.HandshakeTimeoutSeconds = 60.0;
+	Settings.LogIntervalSeconds = 3600.0;
+	StartServer(Settings);
+
+	std::vector<std::unique_ptr<FRawENetClient>> HalfOpen;
+	for (const char* From : {"127.0.0.2", "127.0.0.3", "127.0.0.4"})
+		for (int32 i = 0; i < 2; ++i)
+		{
+			HalfOpen.push_back(std::make_unique<FRawENetClient>(Port, 0, From));
+			ASSERT_NE(HalfOpen.back()->Peer, nullptr);
+		}
+	// Each address's second connect into a refusal slot is refused.
+	ASSERT_TRUE(PumpUntil([&] { return Server.Transport->GetCounters().RefusedReserved >= 1; }));
+
+	auto Newcomer = NewClient(3.0);
+	ASSERT_TRUE(PumpUntil([&] { return Newcomer->Count(EKind::Disconnected) == 1; }, {Newcomer.get()}));
+	EXPECT_EQ(Newcomer->Find(EKind::Disconnected)->Reason, TEXT("Server full."));
+	EXPECT_EQ(Server.Count(EKind::Connected), 0);
+	EXPECT_EQ(LinesWith(TEXT("while only the refusal slots were free")), 1);
+}
+
 // Connections that never log in cannot fill the slots of players.
 TEST_F(OnlineSubsystemUtilsENetHostile, ConnectionsNotAdmittedDoNotTakeThePlayersSlots)
 {
@@ -444,6 +557,32 @@ TEST_F(OnlineSubsystemUtilsENetHostile, ANewConnectionFromADepartedPeersAddressA
 	}
 	EXPECT_EQ(FindDisconnect(Server, NewPeer), nullptr);
 	EXPECT_EQ(New.Peer->state, ENET_PEER_STATE_CONNECTED);
+}
+
+// A connect alone is easily forged: a live connection of the same address and
+// port stays until the new one completes its handshake, and here it never does.
+TEST_F(OnlineSubsystemUtilsENetHostile, AForgedConnectFromAPlayersAddressAndPortDoesNotDropThePlayer)
+{
+	FENetTransportSettings Settings;
+	Settings.HandshakeTimeoutSeconds = 0.3;
+	StartServer(Settings);
+	FRawENetClient Player(Port);
+	ASSERT_TRUE(PumpUntil([&] { Player.Service(); return Server.Count(EKind::Connected) == 1 && Player.Peer->state == ENET_PEER_STATE_CONNECTED; }));
+	const FNetPeerId PlayerPeer = Server.Events[0].Peer;
+
+	Player.SendForeignConnect(Player.Peer->connectID + 1);
+	ASSERT_TRUE(PumpUntil([&] { Player.Service(); return Server.Transport->GetCounters().HandshakesDropped == 1; })) << "the forged handshake expires";
+	EXPECT_EQ(FindDisconnect(Server, PlayerPeer), nullptr);
+	EXPECT_EQ(Server.Transport->GetCounters().Replaced, 0);
+	EXPECT_EQ(Server.Count(EKind::Connected), 1);
+
+	// Still served both ways.
+	ENetPacket* Packet = enet_packet_create("hi", 2, ENET_PACKET_FLAG_RELIABLE);
+	enet_peer_send(Player.Peer, 0, Packet);
+	ASSERT_TRUE(PumpUntil([&] { Player.Service(); return Server.Count(EKind::Received) == 1; }));
+	EXPECT_EQ(Server.Events.Last().Peer, PlayerPeer);
+	EXPECT_TRUE(SendNumber(*Server.Transport, PlayerPeer, ENetChannelKind::Reliable, 1));
+	EXPECT_EQ(FindDisconnect(Server, PlayerPeer), nullptr);
 }
 
 // The other side of a reused port: a server still closing the port's previous

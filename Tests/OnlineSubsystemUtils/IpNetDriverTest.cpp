@@ -34,6 +34,7 @@ public:
 		}
 		Super::PreLogin(Options, Address, UniqueId, ErrorMessage);
 	}
+	bool IsCredentialRefusal(const FString& ErrorMessage) const override { return ErrorMessage == TEXT("Invalid Password"); }
 };
 
 IMPLEMENT_QLX_CLASS(AUdpTestGameMode, TEXT("/Script/OnlineSubsystemUtilsTests"), CLASS_None, nullptr) {}
@@ -223,13 +224,14 @@ namespace
 		return Out;
 	}
 
-	TArray<uint8> HelloMessage(const TCHAR* Options)
+	TArray<uint8> HelloMessage(const TCHAR* Options, uint32 Version = QLXNet::ProtocolVersion)
 	{
 		TArray<uint8> Out;
 		const int32 Start = QLXNet::BeginMessage(Out, QLXNet::EMessage::Hello);
 		QLXNet::FNetWriter W(Out, nullptr);
 		QLXNet::FHello Hello;
 		Hello.Options = Options;
+		Hello.Version = Version;
 		QLXNet::Write(W, Hello);
 		QLXNet::EndMessage(Out, Start);
 		return Out;
@@ -240,6 +242,7 @@ namespace
 TEST_F(IpNetDriverJoin, AConnectionThatDoesNotLogInInTimeIsClosedAndLoggedWithItsAddress)
 {
 	ServerDriver->LoginTimeout = 1.f;
+	ServerDriver->PreLoginCloseLogInterval = 0.f;  // each close's count line at once
 	const struct
 	{
 		const char* Name;
@@ -269,10 +272,58 @@ TEST_F(IpNetDriverJoin, AConnectionThatDoesNotLogInInTimeIsClosedAndLoggedWithIt
 		const double ClosedAfter = ServerDriver->GetElapsedTime() - ConnectedAt;
 		if (Row.bAtDeadline) EXPECT_GE(ClosedAfter, 0.9) << "not before its deadline";
 		else EXPECT_LT(ClosedAfter, 0.9) << "at once";
-		const FString Closed = FString::Printf(TEXT("Connection 127.0.0.1:%d closed: %s"), Raw.LocalPort(), Row.Reason);
+		const FString Closed = FString::Printf(TEXT("Closed 1 connections before login (last 127.0.0.1:%d: %s)"), Raw.LocalPort(), Row.Reason);
 		EXPECT_TRUE(Log.Contains(*Closed)) << Closed.ToUtf8();
 		ASSERT_TRUE(TickUntil([&] { Raw.Service(); return Raw.bClosed; })) << "the peer is told";
 	}
+}
+
+// Closes before login are counted in one line per interval, not a line or two each.
+TEST_F(IpNetDriverJoin, ClosesBeforeLoginAreLoggedAsACount)
+{
+	ServerDriver->PreLoginCloseLogInterval = 1.f;
+	const struct
+	{
+		const char* Name;
+		TArray<uint8> Messages;
+	} Rows[] = {
+		{"keep-alive before Hello", KeepAliveMessage()},
+		{"outdated client", HelloMessage(TEXT("?Name=Old"), QLXNet::ProtocolVersion + 1)},
+		{"a stray byte after Hello", [] { TArray<uint8> Out = HelloMessage(TEXT("?Name=Odd")); Out.Add(0x5A); return Out; }()},
+	};
+	FOutputDeviceCapture Log;
+	constexpr int32 Rounds = 3;
+	int32 Closes = 0;
+	for (int32 Round = 0; Round < Rounds; ++Round)
+		for (const auto& Row : Rows)
+		{
+			SCOPED_TRACE(Row.Name);
+			FRawPeer Raw(ServerDriver->GetTransport()->GetLocalPort());
+			bool bSent = false, bSawConnection = false;
+			ASSERT_TRUE(TickUntil([&] {
+				Raw.Service();
+				bSawConnection |= ServerDriver->ClientConnections.Num() == 1;
+				if (Raw.bConnected && bSawConnection && !bSent) Raw.Send(Row.Messages), bSent = true;
+				return bSent && ServerDriver->ClientConnections.Num() == 0;
+			}));
+			++Closes;
+		}
+	// The first close is logged at once, the rest once the interval has passed.
+	const double Until = ServerDriver->GetElapsedTime() + 1.5;
+	ASSERT_TRUE(TickUntil([&] { return ServerDriver->GetElapsedTime() > Until; }));
+	int32 Counted = 0, CountLines = 0, OwnLines = 0;
+	for (const FCapturedLogLine& Line : Log.Lines())
+	{
+		int64 Count = 0;
+		if (Line.Message.StartsWith(TEXT("Closed ")) && Line.Message.Contains(TEXT(" connections before login (last 127.0.0.1:")))
+			++CountLines, Count = FCString::Atoi64(*Line.Message.Mid(7));
+		Counted += int32(Count);
+		OwnLines += Line.Message.StartsWith(TEXT("Closing connection")) || (Line.Message.StartsWith(TEXT("Connection ")) && Line.Message.Contains(TEXT(" closed: "))) ? 1 : 0;
+	}
+	EXPECT_EQ(Counted, Closes) << "every close is counted";
+	EXPECT_LT(CountLines, Closes);
+	EXPECT_GE(CountLines, 1);
+	EXPECT_EQ(OwnLines, 0) << "no line of its own";
 }
 
 // Failed logins per address: the limit refuses even the right password with the same text, until the window ends.
@@ -305,6 +356,27 @@ TEST_F(IpNetDriverJoin, FailedLoginsPastTheLimitAreRefusedUntilTheWindowEndsWith
 	const double Until = ServerDriver->GetElapsedTime() + 30.0;
 	ASSERT_TRUE(TickUntil([&] { return ServerDriver->GetElapsedTime() > Until; }));
 	EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("joined"));
+}
+
+// "Server full." is no guess at a password: retrying a full server is never locked out.
+TEST_F(IpNetDriverJoin, RefusalsNotAboutCredentialsDoNotCountAsFailedLogins)
+{
+	ServerDriver->MaxFailedLoginsPerAddress = 2;
+	ServerDriver->FailedLoginWindow = 3600.f;
+	AGameSession* Session = Server.GetWorld()->GetAuthGameMode()->GameSession;
+	ASSERT_NE(Session, nullptr);
+	Session->MaxPlayers = 1;
+	FOutputDeviceCapture Log;
+	auto Attempt = [&](const TCHAR* Options) {
+		FClient& Client = Connect(Options);
+		EXPECT_TRUE(TickUntil([&] { return Client.bJoined || Client.bFailed; }));
+		return Client.bJoined ? FString(TEXT("joined")) : Client.Failure;
+	};
+	ASSERT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("joined"));
+	for (int32 i = 0; i < 4; ++i) EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("Server full.")) << i;
+	EXPECT_FALSE(Log.Contains(TEXT("failed logins from 127.0.0.1")));
+	Session->MaxPlayers = 2;
+	EXPECT_EQ(Attempt(TEXT("?pass=letmein")), TEXT("joined")) << "a place came free";
 }
 
 TEST(IpNetDriverSlots, TheTransportHasTheGameSessionsPlayersAndAMarginUnlessMaxClientsIsSet)

@@ -139,6 +139,36 @@ TEST_F(Admission, EngineOutcomesAndChangesAtRunTime)
 	EXPECT_NE(Join(TEXT(""), TEXT("10.0.0.1")).first, TEXT(""));
 }
 
+// Only the password refusal counts towards an address's failed logins.
+TEST_F(Admission, TheWorldSaysWhichRefusalsAreAboutCredentials)
+{
+	Mode()->RequiresPassword = true;
+	Mode()->ServerPassword = TEXT("Hunter2");
+	Mode()->UseLocalIPList = true;
+	Mode()->LocalBlockedIPAddresses = {TEXT("10.0.0.66")};
+	const struct
+	{
+		const TCHAR* URL;
+		const TCHAR* Address;
+		bool bRefused;
+		bool bCredentials;
+	} Rows[] = {
+		{TEXT("TestMap?pass=nope"), TEXT("10.0.0.9"), true, true},
+		{TEXT("TestMap"), TEXT("10.0.0.9"), true, true},
+		{TEXT("TestMap?pass=Hunter2"), TEXT("10.0.0.66"), true, false},
+		{TEXT("TestMap?pass=Hunter2"), TEXT("10.0.0.9"), false, false},
+	};
+	for (const auto& Row : Rows)
+	{
+		SCOPED_TRACE(testing::Message() << TCHAR_TO_UTF8(Row.URL) << " from " << TCHAR_TO_UTF8(Row.Address));
+		FString Error;
+		bool bCredentials = !Row.bCredentials;
+		EXPECT_EQ(World.GetWorld()->PreLoginPlayer(Row.URL, Row.Address, FUniqueNetIdRepl(), Error, &bCredentials), !Row.bRefused);
+		EXPECT_EQ(bCredentials, Row.bCredentials) << TCHAR_TO_UTF8(*Error);
+	}
+	EXPECT_FALSE(Mode()->IsCredentialRefusal(TEXT("Server full.")));
+}
+
 TEST_F(Admission, LoginThroughTheWorldNeverLogsThePassword)
 {
 	Mode()->RequiresPassword = true;

@@ -34,6 +34,8 @@ namespace
 	constexpr enet_uint32 ClosingTimeoutLimit = 4;
 	constexpr enet_uint32 ClosingTimeoutMinMs = 500;
 	constexpr enet_uint32 ClosingTimeoutMaxMs = 2000;
+	// What ENet may hold for one peer past its largest packet: packets not yet taken, out of order.
+	constexpr size_t WaitingSlack = 64 * 1024;
 
 	bool EnsureENet()
 	{
@@ -159,7 +161,7 @@ struct FENetTransport::FImpl
 	TMap<FNetPeerId, ENetAddress> Departed;
 
 	FCounters Counters;
-	FThrottledLog EmptyLog, OversizedLog, PendingLog, FullLog, HandshakeLog, PacketLog, ReplacedLog;
+	FThrottledLog EmptyLog, OversizedLog, PendingLog, FullLog, HandshakeLog, PacketLog, ReplacedLog, ReservedLog;
 
 	FNetPeerId AddPeer(ENetPeer* Peer, bool bConnected)
 	{
@@ -214,15 +216,35 @@ struct FENetTransport::FImpl
 	}
 
 	// Server: full when the admitted fill MaxPeers, or with the connections not
-	// admitted yet (one address's worth of room) everything.
-	bool IsFull() const
+	// admitted yet (one address's worth of room) everything, or when every slot
+	// but the refusal slots is held (handshakes and closes too).
+	bool IsFull(const ENetPeer* Joining) const
 	{
 		int32 Admitted = 0;
 		for (const auto& Pair : Peers)
 		{
 			Admitted += Pair.Value.bAdmitted ? 1 : 0;
 		}
-		return Admitted >= Settings.MaxPeers || Peers.Num() >= Settings.MaxPeers + Settings.MaxPendingPerAddress;
+		return Admitted >= Settings.MaxPeers || Peers.Num() >= Settings.MaxPeers + Settings.MaxPendingPerAddress ||
+			   CountHeld(Joining) >= OpenSlots();
+	}
+
+	// Server: the slots not kept for refusals.
+	int32 OpenSlots() const
+	{
+		return int32(Host->peerCount) - Settings.RefusalSlots;
+	}
+
+	// Server: slots in use other than by refusals (and than Except).
+	int32 CountHeld(const ENetPeer* Except = nullptr) const
+	{
+		int32 Count = 0;
+		for (size_t Index = 0; Index < Host->peerCount; ++Index)
+		{
+			const ENetPeer& Peer = Host->peers[Index];
+			Count += &Peer != Except && IsLive(Peer) && GetPeerId(&Peer) != RefusingId ? 1 : 0;
+		}
+		return Count;
 	}
 
 	int32 CountPending(const ENetAddress& Address)
@@ -260,16 +282,44 @@ struct FENetTransport::FImpl
 			{
 				return true; // a repeat of a connect under way; ENet ignores it
 			}
-			// Only one socket holds an address and port: the old connection is gone.
-			ReplacedLog.Note(Counters.Replaced, AddressText(From, true));
-			Drop(&Peer, TEXT("replaced by a new connection from its address"));
+			// Another connection of this address and port stays until the new one
+			// completes its handshake (ReplaceOthers): a connect is easily forged.
 		}
-		if (Settings.MaxPendingPerAddress > 0 && CountPending(From) >= Settings.MaxPendingPerAddress)
+		const int32 Pending = CountPending(From);
+		if (Settings.MaxPendingPerAddress > 0 && Pending >= Settings.MaxPendingPerAddress)
 		{
 			PendingLog.Note(Counters.RefusedPending, AddressText(From, false));
 			return false;
 		}
+		// Only refusal slots left: they are for telling newcomers "Server full.",
+		// not for more handshakes of an address already waiting on a login.
+		if (Pending > 0 && CountHeld() >= OpenSlots())
+		{
+			ReservedLog.Note(Counters.RefusedReserved, AddressText(From, false));
+			return false;
+		}
 		return true;
+	}
+
+	// True when ENet already holds the fragment series this fragment belongs to.
+	static bool HasSeries(ENetPeer& Peer, const uint8* Command, bool bReliable)
+	{
+		const uint8 ChannelId = Command[offsetof(ENetProtocolCommandHeader, channelID)];
+		if (ChannelId >= Peer.channelCount)
+		{
+			return false;
+		}
+		const uint16 Start = ReadU16(Command + offsetof(ENetProtocolSendFragment, startSequenceNumber));
+		ENetList& Commands = bReliable ? Peer.channels[ChannelId].incomingReliableCommands : Peer.channels[ChannelId].incomingUnreliableCommands;
+		for (ENetListIterator It = enet_list_begin(&Commands); It != enet_list_end(&Commands); It = enet_list_next(It))
+		{
+			const ENetIncomingCommand& Incoming = *reinterpret_cast<const ENetIncomingCommand*>(It);
+			if (Incoming.fragments && (bReliable ? Incoming.reliableSequenceNumber : Incoming.unreliableSequenceNumber) == Start)
+			{
+				return true;
+			}
+		}
+		return false;
 	}
 
 	// Checks a datagram before ENet reads it: 1 skips it, 0 lets ENet have it.
@@ -302,6 +352,8 @@ struct FENetTransport::FImpl
 			}
 		}
 		bool bVerifiesConnect = false;
+		// What ENet holds for the peer, with what this datagram's commands add.
+		int64 Held = Peer ? int64(Peer->totalWaitingData) : 0;
 		while (Offset + sizeof(ENetProtocolCommandHeader) <= Length)
 		{
 			const uint8* Command = Data + Offset;
@@ -317,17 +369,23 @@ struct FENetTransport::FImpl
 			}
 			Offset += Size;
 			int64 PacketSize = -1;
+			// What ENet will newly hold for the peer once it takes this command.
+			int64 NewlyHeld = 0;
 			switch (Number)
 			{
 				case ENET_PROTOCOL_COMMAND_VERIFY_CONNECT:
 					bVerifiesConnect = true;
 					break;
 				case ENET_PROTOCOL_COMMAND_CONNECT:
-					if (!Peer && bListening && !AcceptConnect(*reinterpret_cast<const enet_uint32*>(Command + offsetof(ENetProtocolConnect, connectID))))
+				{
+					enet_uint32 ConnectId; // as sent: ENet keeps it unconverted
+					std::memcpy(&ConnectId, Command + offsetof(ENetProtocolConnect, connectID), sizeof(ConnectId));
+					if (!Peer && bListening && !AcceptConnect(ConnectId))
 					{
 						return 1;
 					}
 					break;
+				}
 				case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
 					PacketSize = ReadU16(Command + offsetof(ENetProtocolSendReliable, dataLength));
 					Offset += size_t(PacketSize);
@@ -344,9 +402,18 @@ struct FENetTransport::FImpl
 				case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
 					PacketSize = ReadU32(Command + offsetof(ENetProtocolSendFragment, totalLength));
 					Offset += ReadU16(Command + offsetof(ENetProtocolSendFragment, dataLength));
+					// The first fragment of a series seen makes ENet allocate the whole packet.
+					if (Peer && !HasSeries(*Peer, Command, Number == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT))
+					{
+						NewlyHeld = PacketSize;
+					}
 					break;
 				default:
 					break;
+			}
+			if (Number != ENET_PROTOCOL_COMMAND_SEND_FRAGMENT && Number != ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT)
+			{
+				NewlyHeld = std::max<int64>(PacketSize, 0);
 			}
 			if (Peer && PacketSize >= 0)
 			{
@@ -357,6 +424,17 @@ struct FENetTransport::FImpl
 				{
 					PacketLog.Note(Counters.OversizedPackets, AddressText(Peer->address, true));
 					Drop(Peer, FString::Printf(TEXT("sent a packet of %lld bytes, over the limit of %lld"), static_cast<long long>(PacketSize),
+											   static_cast<long long>(Limit)),
+						 true);
+					return 1;
+				}
+				// Before login the limit also bounds everything ENet holds for the peer:
+				// many partial series, or packets out of order, each taking their size.
+				Held += NewlyHeld;
+				if (!bAdmitted && Held > Limit)
+				{
+					PacketLog.Note(Counters.OversizedPackets, AddressText(Peer->address, true));
+					Drop(Peer, FString::Printf(TEXT("holds %lld bytes of packets before login, over the limit of %lld"), static_cast<long long>(Held),
 											   static_cast<long long>(Limit)),
 						 true);
 					return 1;
@@ -480,9 +558,28 @@ struct FENetTransport::FImpl
 		if (PacketLog.IsDue(Now, Interval))
 			Write(PacketLog, FString::Printf(TEXT("Closed %lld connections for packets over their limit (last %s)"), static_cast<long long>(PacketLog.Pending),
 											 *PacketLog.LastAddress));
+		if (ReservedLog.IsDue(Now, Interval))
+			Write(ReservedLog, FString::Printf(TEXT("Refused %lld connections from addresses with connections not logged in while only the refusal slots were free (last %s)"),
+											   static_cast<long long>(ReservedLog.Pending), *ReservedLog.LastAddress));
 		if (ReplacedLog.IsDue(Now, Interval))
 			Write(ReplacedLog, FString::Printf(TEXT("Replaced %lld connections by a new one from the same address and port (last %s)"),
 											   static_cast<long long>(ReplacedLog.Pending), *ReplacedLog.LastAddress));
+	}
+
+	// Server: a connection completed its handshake. Only one socket holds an
+	// address and port, so the others of its address and port are gone.
+	void ReplaceOthers(const ENetPeer& New)
+	{
+		for (size_t Index = 0; Index < Host->peerCount; ++Index)
+		{
+			ENetPeer& Peer = Host->peers[Index];
+			if (&Peer == &New || Peer.state == ENET_PEER_STATE_DISCONNECTED || Peer.address.host != New.address.host || Peer.address.port != New.address.port)
+			{
+				continue;
+			}
+			ReplacedLog.Note(Counters.Replaced, AddressText(New.address, true));
+			Drop(&Peer, TEXT("replaced by a new connection from its address"));
+		}
 	}
 
 	void HandleEvent(const ENetEvent& Event, TArray<FNetTransportEvent>& OutEvents)
@@ -501,7 +598,11 @@ struct FENetTransport::FImpl
 				}
 				else
 				{
-					if (bListening && IsFull())
+					if (bListening)
+					{
+						ReplaceOthers(*Event.peer);
+					}
+					if (bListening && IsFull(Event.peer))
 					{
 						FullLog.Note(Counters.RefusedFull, AddressText(Event.peer->address, true));
 						SetPeerId(Event.peer, RefusingId);
@@ -664,7 +765,7 @@ bool FENetTransport::Listen(int32 Port, FString& OutError)
 		return false;
 	}
 	Impl->Host->maximumPacketSize = static_cast<size_t>(Impl->Settings.MaxPacketSize);
-	Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) * 4;
+	Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) + WaitingSlack;
 	Impl->Host->intercept = &FImpl::InterceptHook;
 	if (const int Wanted = Impl->Settings.ReceiveBufferBytes; Wanted > 0)
 	{
@@ -733,7 +834,7 @@ FNetPeerId FENetTransport::Connect(const FString& Address, FString& OutError)
 			return NetPeerNone;
 		}
 		Impl->Host->maximumPacketSize = static_cast<size_t>(Impl->Settings.MaxPacketSize);
-		Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) * 4;
+		Impl->Host->maximumWaitingData = static_cast<size_t>(Impl->Settings.MaxPacketSize) + WaitingSlack;
 		Impl->Host->intercept = &FImpl::InterceptHook;
 	}
 	ENetPeer* Peer = enet_host_connect(Impl->Host, &Remote, NumChannels, 0);

@@ -51,6 +51,7 @@ int32 UIpNetDriver::GetClientSlots() const
 
 std::unique_ptr<INetTransport> UIpNetDriver::CreateTransport(bool bForServer)
 {
+	PreLoginCloseLogInterval = LimitLogInterval;
 	return std::make_unique<FENetTransport>(MakeTransportSettings(bForServer));
 }
 

@@ -15,6 +15,9 @@ struct FENetTransportSettings
 	// Server: extra ENet slots, used only to refuse connections past MaxPeers
 	// with a reason instead of silence. The host also has MaxPendingPerAddress
 	// more, so that one address's handshakes cannot take a full server's room.
+	// Once only the refusal slots are free, an address that holds connections
+	// not logged in gets none of them, and a handshake completed there is
+	// refused with "Server full.".
 	int32 RefusalSlots = 8;
 	// Client: seconds to wait for the server to answer the connect.
 	double ConnectTimeoutSeconds = 5.0;
@@ -22,10 +25,12 @@ struct FENetTransportSettings
 	FString BindAddress;
 	int32 BindPort = 0;
 	// The largest packet a peer may send; larger ones close it. Checked on the
-	// first fragment, before anything is buffered.
+	// first fragment, before anything is buffered. ENet holds at most this
+	// plus 64 KiB of a peer's packets not yet polled.
 	int32 MaxPacketSize = 1 << 20;
 	// Server: while true, a peer is not admitted until SetPeerAdmitted; until
-	// then it may send only PreLoginMaxPacketSize and counts against
+	// then it may send only PreLoginMaxPacketSize, in one packet and in all
+	// the packets ENet holds for it at once, and counts against
 	// MaxPendingPerAddress. While false every peer is admitted at connect.
 	bool bPeersNeedAdmission = false;
 	int32 PreLoginMaxPacketSize = 8 * 1024;
@@ -49,9 +54,10 @@ struct FENetTransportSettings
 //
 // Peer ids count up from 1 and are never reused by one transport; an ENet slot
 // that serves a new connection gets a new id, also when the address and port
-// are those of an old one. A connect from the address and port of a peer
-// still known replaces that peer: the old one gets Disconnected ("replaced by
-// a new connection from its address") without anything sent to the address.
+// are those of an old one. A connection from the address and port of a peer
+// still known replaces that peer once its handshake completes (a connect
+// alone, easily forged, does not): the old one gets Disconnected ("replaced
+// by a new connection from its address") without anything sent to the address.
 // Connect: malformed or unresolvable address text returns NetPeerNone and
 // OutError; otherwise Connected follows, or Disconnected ("connection timed
 // out") when no server answers within ConnectTimeoutSeconds, or ("Server
@@ -98,6 +104,7 @@ public:
 		int64 HandshakesDropped = 0;  // past HandshakeTimeoutSeconds
 		int64 OversizedPackets = 0;   // a peer's packet over its limit
 		int64 Replaced = 0;           // a connect from a known address and port
+		int64 RefusedReserved = 0;    // into a refusal slot, from an address with connections not logged in
 	};
 	FCounters GetCounters() const;
 

@@ -581,14 +581,18 @@ ULocalPlayer* UWorld::GetFirstLocalPlayerFromController() const
 
 // --- Joining ---------------------------------------------------------------------------------------
 
-bool UWorld::PreLoginPlayer(const FString& RequestURL, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& OutError)
+bool UWorld::PreLoginPlayer(const FString& RequestURL, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& OutError,
+							bool* bOutCredentialRefusal)
 {
 	OutError.Empty();
+	if (bOutCredentialRefusal) *bOutCredentialRefusal = false;
 	UE_LOG(LogNet, Log, TEXT("Login request: %s from %s, unique id %s"), *FURL::RedactOptions(RequestURL), *Address, *UniqueId.ToDebugString());
 	// The options as the client sent them, from the first '?' on.
 	int32 Question = INDEX_NONE;
 	const FString Options = RequestURL.FindChar(u'?', Question) ? RequestURL.Mid(Question) : FString();
-	if (AGameModeBase* GameMode = GetAuthGameMode()) GameMode->PreLogin(Options, Address, UniqueId, OutError);
+	AGameModeBase* GameMode = GetAuthGameMode();
+	if (GameMode) GameMode->PreLogin(Options, Address, UniqueId, OutError);
+	if (GameMode && bOutCredentialRefusal && !OutError.IsEmpty()) *bOutCredentialRefusal = GameMode->IsCredentialRefusal(OutError);
 	if (!OutError.IsEmpty()) UE_LOG(LogNet, Log, TEXT("PreLogin failure: %s"), *OutError);
 	return OutError.IsEmpty();
 }

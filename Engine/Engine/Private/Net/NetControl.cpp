@@ -20,9 +20,26 @@ namespace QLXNet
 		const double Waited = Net.Driver.GetElapsedTime() - Connection->RepState->Control.ConnectedAt;
 		if (Waited <= Net.Driver.LoginTimeout) return false;
 		const FString Reason = FString::Printf(TEXT("did not log in within %.1f seconds"), double(Net.Driver.LoginTimeout));
-		UE_LOG(LogNet, Warning, TEXT("Connection %s %s"), *Connection->LowLevelDescribe(), *Reason);
+		NoteQuietClose(Connection, Reason);
 		Net.Driver.CloseConnection(Connection, Reason, true);
 		return true;
+	}
+
+	void FControlMessages::NoteQuietClose(UNetConnection* Connection, const FString& Reason)
+	{
+		Connection->RepState->Control.bQuietClose = true;
+		++QuietCloses;
+		LastQuietClose = FString::Printf(TEXT("%s: %s"), *Connection->LowLevelDescribe(), *Reason);
+		LogQuietCloses();
+	}
+
+	void FControlMessages::LogQuietCloses()
+	{
+		const double Now = Net.Driver.GetElapsedTime();
+		if (QuietCloses == 0 || (LastQuietLog >= 0.0 && Now - LastQuietLog < Net.Driver.PreLoginCloseLogInterval)) return;
+		UE_LOG(LogNet, Warning, TEXT("Closed %lld connections before login (last %s)"), static_cast<long long>(QuietCloses), *LastQuietClose);
+		QuietCloses = 0;
+		LastQuietLog = Now;
 	}
 
 	FFailedLoginLimiter& FControlMessages::Limiter()
@@ -63,6 +80,7 @@ namespace QLXNet
 		if (Hello.Version != ProtocolVersion)
 		{
 			const FString Text = FString::Printf(TEXT("Outdated client: the server speaks version %u, the client %u"), ProtocolVersion, Hello.Version);
+			NoteQuietClose(Connection, Text);
 			Net.Driver.CloseConnection(Connection, Text, true);
 			bOutClose = true;
 			return true;
@@ -85,11 +103,16 @@ namespace QLXNet
 			bOutClose = true;
 			return true;
 		}
-		if (!World->PreLoginPlayer(Options, Address, Hello.UniqueId, Error))
+		bool bCredentialRefusal = false;
+		if (!World->PreLoginPlayer(Options, Address, Hello.UniqueId, Error, &bCredentialRefusal))
 		{
-			FString Line;
-			Limiter().RecordFailure(Address, Now, Error, Line);
-			if (!Line.IsEmpty()) UE_LOG(LogNet, Warning, TEXT("%s"), *Line);
+			// Only wrong credentials count: a full server or a ban is no guess.
+			if (bCredentialRefusal)
+			{
+				FString Line;
+				Limiter().RecordFailure(Address, Now, Error, Line);
+				if (!Line.IsEmpty()) UE_LOG(LogNet, Warning, TEXT("%s"), *Line);
+			}
 			Net.Driver.CloseConnection(Connection, Error, true);
 			bOutClose = true;
 			return true;

@@ -17,7 +17,8 @@ namespace QLXNet
 		bool bHelloReceived = false;
 		// Driver time the connection arrived; a pre-login deadline counts from here.
 		double ConnectedAt = 0.0;
-		// Closed without its own log line (a login refused by the failed-login limit).
+		// Closed without its own log line (a login refused by the failed-login
+		// limit, or closed before login: counted instead).
 		bool bQuietClose = false;
 	};
 
@@ -41,6 +42,11 @@ namespace QLXNet
 		// Server: closes a connection that has not completed its login within
 		// the driver's LoginTimeout; true when it did.
 		bool CloseIfLoginLate(UNetConnection* Connection);
+		// Server: a connection is closed before login without its own lines;
+		// the closes are counted in one line per PreLoginCloseLogInterval.
+		void NoteQuietClose(UNetConnection* Connection, const FString& Reason);
+		// Writes the count line when one is due.
+		void LogQuietCloses();
 
 		// Client: what the Hello carries.
 		FString ConnectOptions;
@@ -54,5 +60,8 @@ namespace QLXNet
 		UNetDriver::FImpl& Net;
 		// Made at the first Hello, from the driver's settings.
 		std::unique_ptr<FFailedLoginLimiter> FailedLogins;
+		int64 QuietCloses = 0;
+		FString LastQuietClose;
+		double LastQuietLog = -1.0;  // driver time; negative: never
 	};
 }

@@ -167,7 +167,9 @@ void UNetDriver::FImpl::ReceivePacket(UNetConnection* Connection, ENetChannelKin
 		if (!bOk && Error.IsEmpty()) Error = TEXT("bad message");
 	}
 	if (Error.IsEmpty()) return;
-	UE_LOG(LogNet, Warning, TEXT("Closing connection %s: %s"), *Connection->LowLevelDescribe(), *Error);
+	// Before login, counted rather than a line each: a flood of them is not a flood of lines.
+	if (Driver.bIsServer && !Connection->bJoined) Control.NoteQuietClose(Connection, Error);
+	else UE_LOG(LogNet, Warning, TEXT("Closing connection %s: %s"), *Connection->LowLevelDescribe(), *Error);
 	if (!Driver.bIsServer) Driver.ReportFailure(ENetworkFailure::ConnectionLost, Error);
 	// The client is told why; a fault of the server's bytes ends the session quietly.
 	Driver.CloseConnection(Connection, Error, Driver.bIsServer);
@@ -482,6 +484,7 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 		}
 	}
 	Events.Reset();
+	if (bIsServer) Impl->Control.LogQuietCloses();
 	// Connections that went quiet or did not log in in time; backwards, as a close takes the connection out of the list.
 	const int32 NumOpen = bIsServer ? ClientConnections.Num() : (ServerConnection && ServerConnection->State != USOCK_Closed ? 1 : 0);
 	for (int32 i = NumOpen - 1; i >= 0; --i)

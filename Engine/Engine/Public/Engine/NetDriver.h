@@ -92,6 +92,9 @@ public:
 	// seconds; further logins from it are refused until the window ends (0: no limit).
 	int32 MaxFailedLoginsPerAddress = 5;
 	float FailedLoginWindow = 60.f;
+	// Server: closes before login (deadline missed, wrong version, bad
+	// messages) are logged as a count, at most once per this many seconds.
+	float PreLoginCloseLogInterval = 5.f;
 
 	// The receive and send steps (bound to the world's tick events).
 	void TickDispatch(float DeltaSeconds);

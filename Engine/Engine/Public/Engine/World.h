@@ -318,7 +318,9 @@ public:
 	// messages run it: the game mode's pre-login with the URL's options, the
 	// client's address and unique id; then login, which spawns the controller
 	// (and through the game mode the pawn). Secret option values never reach the log.
-	bool PreLoginPlayer(const FString& RequestURL, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& OutError);
+	// bOutCredentialRefusal, when given, tells whether a refusal was about credentials.
+	bool PreLoginPlayer(const FString& RequestURL, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& OutError,
+						bool* bOutCredentialRefusal = nullptr);
 	APlayerController* SpawnPlayActor(UPlayer* NewPlayer, ENetRole RemoteRole, const FURL& InURL, const FUniqueNetIdRepl& UniqueId, FString& Error,
 									  uint8 InNetPlayerIndex = 0);
 	// Both steps; null with OutError set when refused.

@@ -83,6 +83,14 @@ public:
 	// subsystem's type ("incompatible_unique_net_id"), then the game
 	// session approves or refuses; the pre-login event is broadcast with the outcome.
 	virtual void PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage);
+	// True when PreLogin's refusal was about the client's credentials (a
+	// password): only those count as an address's failed logins, not a full
+	// server or a blocked address.
+	virtual bool IsCredentialRefusal(const FString& ErrorMessage) const
+	{
+		(void)ErrorMessage;
+		return false;
+	}
 	// Spawns and sets up the player's controller; null with ErrorMessage set when refused.
 	virtual APlayerController* Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Portal, const FString& Options,
 									 const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage);
