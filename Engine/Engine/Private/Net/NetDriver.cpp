@@ -201,9 +201,11 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 			Connection->TotalBytesSent += PacketHeaderSize + (End - Begin);
 		};
 		int32 PacketStart = PacketHeaderSize;
-		int32 Pos = PacketHeaderSize;
+		// Within one packet's budget there is nothing to cut: the messages go as they are.
+		int32 Pos = Messages.Num() - PacketHeaderSize <= PacketBudget ? Messages.Num() : PacketHeaderSize;
 		while (Pos + 5 <= Messages.Num())
 		{
+			__builtin_prefetch(Messages.GetData() + Pos + 512);
 			uint32 Length = 0;
 			std::memcpy(&Length, Messages.GetData() + Pos + 1, 4);
 			const int32 End = Pos + 5 + int32(Length);

@@ -39,6 +39,8 @@ namespace QLXNet
 
 		// Unacknowledged packets older than this count as lost.
 		constexpr double LostAfterSeconds = 1.0;
+		// How many slots (or dirty actors) ahead of use their memory is fetched.
+		constexpr int32 PrefetchAhead = 8;
 	}
 
 	FRepObject::~FRepObject()
@@ -488,8 +490,29 @@ namespace QLXNet
 		GoneSlots.Reset();
 		ScanLevel(World->PersistentLevel->Actors);
 
-		for (int32 Slot = 0; Slot < Slots.Num(); ++Slot)
+		// The entries, objects, shadows and actors are apart in memory: each is fetched some slots ahead.
+		const int32 NumSlots = Slots.Num();
+		for (int32 Slot = 0; Slot < NumSlots; ++Slot)
 		{
+			if (Slot + 2 * PrefetchAhead < NumSlots)
+				if (const FRepActor* Next = Slots[Slot + 2 * PrefetchAhead].get()) __builtin_prefetch(Next);
+			if (Slot + PrefetchAhead < NumSlots)
+				if (const FRepActor* Next = Slots[Slot + PrefetchAhead].get())
+				{
+					__builtin_prefetch(Next->Main.get());
+					__builtin_prefetch(Next->Key);
+				}
+			if (Slot + PrefetchAhead / 2 < NumSlots)
+				if (const FRepActor* Next = Slots[Slot + PrefetchAhead / 2].get())
+				{
+					const FRepObject& Main = *Next->Main;
+					__builtin_prefetch(Main.Shadow.Data);
+					if (const int32 NumRuns = Main.Layout->Runs.Num(); NumRuns > 0)
+					{
+						__builtin_prefetch(reinterpret_cast<const uint8*>(Next->Key) + Main.Layout->Runs[0].Offset);
+						__builtin_prefetch(reinterpret_cast<const uint8*>(Next->Key) + Main.Layout->Runs[NumRuns - 1].Offset);
+					}
+				}
 			FRepActor* Rep = Slots[Slot].get();
 			if (!Rep) continue;
 			AActor* Actor = Rep->Actor.Get();
@@ -581,8 +604,10 @@ namespace QLXNet
 			for (UNetConnection* Connection : Net.Driver.ClientConnections)
 			{
 				if (!IsReplicationTarget(Connection) || !Connection->RepState->Replication.bWasTarget) continue;
+				const TArray<FChannel>& Channels = Connection->RepState->Replication.Channels;
 				for (int32 i = Begin; i < End; ++i)
 				{
+					if (i + PrefetchAhead < End && DirtySlots[i + PrefetchAhead] < Channels.Num()) __builtin_prefetch(&Channels[DirtySlots[i + PrefetchAhead]]);
 					FRepActor* Rep = Slots[DirtySlots[i]].get();
 					if (!Rep || !Rep->bInDirtyList) continue;
 					if (AActor* Actor = Rep->Live) Visit(Connection, *Rep, Actor);
@@ -613,7 +638,7 @@ namespace QLXNet
 		{
 			TArray<FSentUpdate> Grown;
 			Grown.SetNum(Ring.Num() * 2);
-			for (uint64 P = RingTail; P < RingHead; ++P) Grown[int32(P % uint64(Grown.Num()))] = RingAt(P);
+			for (uint64 P = RingTail; P < RingHead; ++P) Grown[int32(P & uint64(Grown.Num() - 1))] = RingAt(P);
 			Ring = MoveTemp(Grown);
 		}
 		RingAt(RingHead) = Update;

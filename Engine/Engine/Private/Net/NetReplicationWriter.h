@@ -128,11 +128,12 @@ namespace QLXNet
 		};
 		FSentPacket Records[RecordCount];
 		uint32 OldestPending = 1;
-		// The updates of pending records, by position modulo its size; grows only when they outgrow it.
+		// The updates of pending records, by position modulo its size (a power of two); grows
+		// (doubling) only when they outgrow it.
 		TArray<FSentUpdate> Ring;
 		uint64 RingHead = 0;
 		uint64 RingTail = 0;
-		FSentUpdate& RingAt(uint64 Position) { return Ring[int32(Position % uint64(Ring.Num()))]; }
+		FSentUpdate& RingAt(uint64 Position) { return Ring[int32(Position & uint64(Ring.Num() - 1))]; }
 		void PushSent(const FSentUpdate& Update);
 
 		FChannel& Channel(int32 Slot)
