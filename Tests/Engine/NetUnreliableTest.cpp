@@ -237,3 +237,43 @@ TEST(NetUnreliable, ValuesComparedInBlocksArriveAloneBesideAndAfterChangedGaps)
 	Session.TickFrames(3);
 	EXPECT_EQ(Session.FindClientCopy(0, Actor)->Fifth, nullptr);
 }
+
+// A frame's updates beyond one packet's budget go in several packets cut at
+// message boundaries, with unreliable calls among them; every one arrives.
+TEST(NetUnreliable, AFrameOfUpdatesOverManyPacketsArrivesWhole)
+{
+	FLossySession Base(FInProcessNetwork::FSettings{});
+	FNetTestSession& Session = Base.Session;
+	TArray<ANetTestActor*> Actors;
+	for (int32 i = 0; i < 300; ++i)
+		Actors.Add(Session.Server().GetWorld()->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), FTransform::Identity, FActorSpawnParameters()));
+	ASSERT_TRUE(Session.TickUntil([&] {
+		for (ANetTestActor* Actor : Actors)
+			if (!Session.FindClientCopy(0, Actor)) return false;
+		return true;
+	}));
+	Session.TickFrames(20);
+	// A packet past its budget by more than one message closes the client.
+	for (int32 Client = 0; Client < 2; ++Client) Session.ClientDriver(Client)->MaxPacketSize = 32 * 1024 + 1024;
+
+	const int64 PacketsBefore = Session.Network().GetStats().PacketsSent;
+	for (int32 i = 0; i < Actors.Num(); ++i)
+	{
+		Actors[i]->Label = FString::Printf(TEXT("%d "), i) + FString::ChrN(300, TEXT('x'));
+		Actors[i]->Health = i;
+		if (i % 50 == 0) Actors[i]->MulticastUnreliable(i);
+	}
+	Session.Tick();
+	EXPECT_GE(Session.Network().GetStats().PacketsSent - PacketsBefore, 2 * 3) << "two clients, at least three packets each";
+	Session.TickFrames(3);
+	for (int32 Client = 0; Client < 2; ++Client) EXPECT_TRUE(Session.ClientFailure(Client).IsEmpty()) << Session.ClientFailure(Client).ToUtf8();
+	for (int32 Client = 0; Client < 2; ++Client)
+		for (int32 i = 0; i < Actors.Num(); ++i)
+		{
+			const ANetTestActor* Copy = Session.FindClientCopy(Client, Actors[i]);
+			ASSERT_NE(Copy, nullptr);
+			EXPECT_EQ(Copy->Health, i) << Client;
+			EXPECT_TRUE(Copy->Label.StartsWith(FString::Printf(TEXT("%d "), i))) << Client;
+			if (i % 50 == 0) EXPECT_TRUE(Copy->Log.Contains(FString::Printf(TEXT("MulticastUnreliable %d"), i))) << Client << " " << i;
+		}
+}

@@ -203,9 +203,28 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 		int32 PacketStart = PacketHeaderSize;
 		// Within one packet's budget there is nothing to cut: the messages go as they are.
 		int32 Pos = Messages.Num() - PacketHeaderSize <= PacketBudget ? Messages.Num() : PacketHeaderSize;
+		// The server's updates are messages whose starts are known: the walk goes from the last
+		// of them within the packet's budget (every message before it ends within the budget too).
+		const TArray<FSentUpdate>* Known = !bReliable && Driver.bIsServer ? &State.Replication.UnreliableSinceFlush : nullptr;
+		int32 KnownFrom = 0;
 		while (Pos + 5 <= Messages.Num())
 		{
-			__builtin_prefetch(Messages.GetData() + Pos + 512);
+			if (Known)
+			{
+				const int32 Limit = PacketStart + PacketBudget;
+				int32 Lo = KnownFrom;
+				int32 Hi = Known->Num();
+				while (Lo < Hi)
+				{
+					const int32 Mid = (Lo + Hi) / 2;
+					if ((*Known)[Mid].Offset <= Limit)
+						Lo = Mid + 1;
+					else
+						Hi = Mid;
+				}
+				KnownFrom = Lo;
+				if (Lo > 0 && (*Known)[Lo - 1].Offset > Pos && (*Known)[Lo - 1].Offset < Messages.Num()) Pos = (*Known)[Lo - 1].Offset;
+			}
 			uint32 Length = 0;
 			std::memcpy(&Length, Messages.GetData() + Pos + 1, 4);
 			const int32 End = Pos + 5 + int32(Length);
