@@ -205,25 +205,26 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 		int32 Pos = Messages.Num() - PacketHeaderSize <= PacketBudget ? Messages.Num() : PacketHeaderSize;
 		// The server's updates are messages whose starts are known: the walk goes from the last
 		// of them within the packet's budget (every message before it ends within the budget too).
-		const TArray<FSentUpdate>* Known = !bReliable && Driver.bIsServer ? &State.Replication.UnreliableSinceFlush : nullptr;
-		int32 KnownFrom = 0;
+		FConnectionReplication* Known = !bReliable && Driver.bIsServer ? &State.Replication : nullptr;
+		uint64 KnownFrom = Known ? Known->FlushFirst : 0;
 		while (Pos + 5 <= Messages.Num())
 		{
 			if (Known)
 			{
 				const int32 Limit = PacketStart + PacketBudget;
-				int32 Lo = KnownFrom;
-				int32 Hi = Known->Num();
+				uint64 Lo = KnownFrom;
+				uint64 Hi = Known->RingHead;
 				while (Lo < Hi)
 				{
-					const int32 Mid = (Lo + Hi) / 2;
-					if ((*Known)[Mid].Offset <= Limit)
+					const uint64 Mid = Lo + (Hi - Lo) / 2;
+					if (Known->RingAt(Mid).Offset <= Limit)
 						Lo = Mid + 1;
 					else
 						Hi = Mid;
 				}
 				KnownFrom = Lo;
-				if (Lo > 0 && (*Known)[Lo - 1].Offset > Pos && (*Known)[Lo - 1].Offset < Messages.Num()) Pos = (*Known)[Lo - 1].Offset;
+				if (Lo > Known->FlushFirst)
+					if (const int32 Start = Known->RingAt(Lo - 1).Offset; Start > Pos && Start < Messages.Num()) Pos = Start;
 			}
 			uint32 Length = 0;
 			std::memcpy(&Length, Messages.GetData() + Pos + 1, 4);

@@ -401,7 +401,7 @@ namespace QLXNet
 		Channel.SubobjectsSent = Serial;
 		Channel.bOwner = bOwner;
 		Channel.Role = uint8(Role);
-		if (bWritten && !bReliable) State.Replication.UnreliableSinceFlush.Add(FSentUpdate{Rep.Slot, Channel.Id, PrevLastSent, Offset});
+		if (bWritten && !bReliable) State.Replication.PushSent(FSentUpdate{Rep.Slot, Channel.Id, PrevLastSent, Offset});
 	}
 
 	void FReplicationWriter::Close(UNetConnection* Connection, FChannel& Channel, ECloseReason Reason)
@@ -629,8 +629,8 @@ namespace QLXNet
 		if (Ring.Num() == 0) Ring.SetNum(512);
 		if (RingHead - RingTail >= uint64(Ring.Num()))
 		{
-			// Where the oldest pending record's updates start; below it nothing is needed any more.
-			RingTail = RingHead;
+			// Where the oldest pending record's updates (or this flush's) start; below it nothing is needed any more.
+			RingTail = FlushFirst;
 			for (const FSentPacket& Record : Records)
 				if (Record.bPending && Record.First < RingTail) RingTail = Record.First;
 		}
@@ -715,17 +715,13 @@ namespace QLXNet
 		if (Record.bPending) MarkLost(Connection, Record);
 		Record.Seq = Seq;
 		Record.Time = Net.Driver.GetElapsedTime();
-		Record.First = Replication.RingHead;
-		Record.Count = 0;
 		// The updates are in buffer order; the packets too.
-		const TArray<FSentUpdate>& Written = Replication.UnreliableSinceFlush;
-		while (Replication.NextUnsent < Written.Num() && Written[Replication.NextUnsent].Offset < End)
+		while (Replication.NextUnsent < Replication.RingHead && Replication.RingAt(Replication.NextUnsent).Offset < Begin) ++Replication.NextUnsent;
+		Record.First = Replication.NextUnsent;
+		Record.Count = 0;
+		while (Replication.NextUnsent < Replication.RingHead && Replication.RingAt(Replication.NextUnsent).Offset < End)
 		{
-			if (Written[Replication.NextUnsent].Offset >= Begin)
-			{
-				Replication.PushSent(Written[Replication.NextUnsent]);
-				++Record.Count;
-			}
+			++Record.Count;
 			++Replication.NextUnsent;
 		}
 		Record.bPending = Record.Count > 0;
@@ -739,8 +735,7 @@ namespace QLXNet
 			if (Slot < Replication.Channels.Num() && Replication.Channels[Slot].Id != 0 && Replication.Channels[Slot].OpenSeq == MAX_uint32)
 				Replication.Channels[Slot].OpenSeq = State.Sequence.LastReliableSent;
 		Replication.OpenedSinceFlush.Reset();
-		Replication.UnreliableSinceFlush.Reset();
-		Replication.NextUnsent = 0;
+		Replication.FlushFirst = Replication.NextUnsent = Replication.RingHead;
 		if (Net.Driver.IsServer()) SettleOld(Connection);
 	}
 
@@ -749,8 +744,7 @@ namespace QLXNet
 		if (!Connection->RepState) return;
 		FConnectionReplication& Replication = Connection->RepState->Replication;
 		Replication.OpenedSinceFlush.Reset();
-		Replication.UnreliableSinceFlush.Reset();
-		Replication.NextUnsent = 0;
+		Replication.FlushFirst = Replication.NextUnsent = Replication.RingHead;
 	}
 
 	void FReplicationWriter::AddReferencedObjects(FReferenceCollector& Collector)
