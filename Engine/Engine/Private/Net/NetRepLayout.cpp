@@ -131,8 +131,6 @@ namespace QLXNet
 				const FRepProperty& PB = Layout->Properties[B];
 				return PA.Offset != PB.Offset ? PA.Offset < PB.Offset : A < B;
 			});
-			Offset = 0;
-			Layout->ShadowAlign = 1;
 			TArray<int32> Members;
 			auto CloseRun = [&](FRepLayout::FRun& Run) {
 				// Placed at the run's offset modulo Align, so each value keeps its alignment.
@@ -159,9 +157,7 @@ namespace QLXNet
 				const int32 End = Open.Offset + Open.Size;
 				if (Members.Num() > 0 && (R.Offset < End || R.Offset - End > FRepLayout::MaxRunGap)) CloseRun(Open);
 				if (Members.Num() == 0)
-				{
 					Open = FRepLayout::FRun{0, 0, R.Offset, 0, R.Size, true};
-				}
 				else
 					Open.Size = R.Offset + R.Size - Open.Offset;
 				Members.Add(Index);
