@@ -143,3 +143,20 @@ void ANetTestActor::MulticastUnreliable_Implementation(int32 Value) { Log.Add(FS
 
 void ANetTestActor::ClientPoint(AActor* At) { QLX_NET_TEST_CALL(ClientPoint, At); }
 void ANetTestActor::ClientPoint_Implementation(AActor* At) { Log.Add(FString::Printf(TEXT("ClientPoint %s"), At ? *At->GetName() : TEXT("null"))); }
+
+ANetTestScatteredActor::ANetTestScatteredActor()
+{
+	bReplicates = true;
+	SetRemoteRoleForBackwardsCompat(ROLE_SimulatedProxy);
+}
+
+IMPLEMENT_QLX_CLASS(ANetTestScatteredActor, TEST_PACKAGE, CLASS_None, nullptr)
+{
+	Builder.Property(QLX_MEMBER(Sixth)).Replicated();
+	Builder.Property(QLX_MEMBER(Third)).Replicated();
+	Builder.Property(QLX_MEMBER(Fifth)).Replicated();
+	Builder.Property(QLX_MEMBER(First)).Replicated();
+	Builder.Property(QLX_MEMBER(Text)).Replicated();
+	Builder.Property(QLX_MEMBER(Fourth)).Replicated();
+	Builder.Property(QLX_MEMBER(Second)).Replicated();
+}

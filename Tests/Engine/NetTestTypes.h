@@ -89,3 +89,24 @@ public:
 	FHitResult LastHit;
 	FVector LastNormal = FVector::ZeroVector;
 };
+
+// Replicated values registered in another order than they lie in memory,
+// with values that do not replicate in the gaps between them and a string
+// among them.
+class ANetTestScatteredActor : public AActor
+{
+	DECLARE_CLASS_BODY(ANetTestScatteredActor, AActor)
+public:
+	ANetTestScatteredActor();
+
+	uint8 First = 0;
+	uint8 GapByte = 0;
+	int16 Second = 0;
+	int32 GapInt = 0;
+	int64 Third = 0;
+	FString Text;
+	float Fourth = 0.f;
+	double GapFar[6] = {};
+	AActor* Fifth = nullptr;
+	int32 Sixth = 0;
+};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Property updates on the unreliable channel, with acknowledgements.
 namespace
 {
@@ -152,4 +154,126 @@ TEST(NetUnreliable, TheLoginURLIsParsedOnceAtHelloAndKeptOnTheConnection)
 	UNetConnection* Connection = Session.ServerConnection(0);
 	EXPECT_EQ(FString(Connection->URL.GetOption(TEXT("Name="), TEXT(""))), FString(TEXT("Kept")));
 	EXPECT_EQ(FString(Connection->URL.GetOption(TEXT("Team="), TEXT(""))), FString(TEXT("2")));
+}
+
+// Plain values are compared in blocks as they lie in the object, gaps
+// included: every replicated value still arrives when changed alone, beside
+// a gap that changed, or after one did; a gap alone sends nothing.
+TEST(NetUnreliable, ValuesComparedInBlocksArriveAloneBesideAndAfterChangedGaps)
+{
+	FLossySession Base(FInProcessNetwork::FSettings{});
+	FNetTestSession& Session = Base.Session;
+	ANetTestScatteredActor* Actor =
+		Session.Server().GetWorld()->SpawnActor<ANetTestScatteredActor>(ANetTestScatteredActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
+	ASSERT_TRUE(Session.TickUntil([&] { return Session.FindClientCopy(0, Actor) && Session.FindClientCopy(1, Actor); }));
+	Session.TickFrames(20);
+	UNetConnection* Connection = Session.ServerConnection(0);
+
+	auto ChangeGaps = [Actor](int32 Value) {
+		Actor->GapByte = uint8(Value);
+		Actor->GapInt = Value;
+		for (double& Far : Actor->GapFar) Far = Value;
+	};
+	// A gap alone: each frame sends what a frame with no change at all does (nothing, or the
+	// periodic packet of the session), never an update.
+	TSet<int64> QuietSizes;
+	for (int32 Frame = 0; Frame < 10; ++Frame)
+	{
+		const int64 Before = Connection->TotalBytesSent;
+		Session.Tick();
+		QuietSizes.Add(Connection->TotalBytesSent - Before);
+	}
+	for (int32 Frame = 1; Frame <= 10; ++Frame)
+	{
+		ChangeGaps(Frame);
+		const int64 Before = Connection->TotalBytesSent;
+		Session.Tick();
+		EXPECT_TRUE(QuietSizes.Contains(Connection->TotalBytesSent - Before)) << "a value that does not replicate was sent in frame " << Frame;
+	}
+
+	struct FCase
+	{
+		const char* Name;
+		std::function<void(ANetTestScatteredActor&, int32)> Set;
+		std::function<bool(const ANetTestScatteredActor&, int32)> Arrived;
+	};
+	const FCase Cases[] = {
+		{"First", [](ANetTestScatteredActor& A, int32 V) { A.First = uint8(V); }, [](const ANetTestScatteredActor& A, int32 V) { return A.First == uint8(V); }},
+		{"Second", [](ANetTestScatteredActor& A, int32 V) { A.Second = int16(V); }, [](const ANetTestScatteredActor& A, int32 V) { return A.Second == int16(V); }},
+		{"Third", [](ANetTestScatteredActor& A, int32 V) { A.Third = int64(V) << 40; }, [](const ANetTestScatteredActor& A, int32 V) { return A.Third == int64(V) << 40; }},
+		{"Text", [](ANetTestScatteredActor& A, int32 V) { A.Text = FString::Printf(TEXT("t%d"), V); },
+		 [](const ANetTestScatteredActor& A, int32 V) { return A.Text == FString::Printf(TEXT("t%d"), V); }},
+		{"Fourth", [](ANetTestScatteredActor& A, int32 V) { A.Fourth = float(V) + 0.5f; }, [](const ANetTestScatteredActor& A, int32 V) { return A.Fourth == float(V) + 0.5f; }},
+		{"Sixth", [](ANetTestScatteredActor& A, int32 V) { A.Sixth = V * 3; }, [](const ANetTestScatteredActor& A, int32 V) { return A.Sixth == V * 3; }},
+	};
+	int32 Value = 10;
+	for (const FCase& Case : Cases)
+	{
+		// Alone, beside a gap changed in the same frame, and in the frame after a gap changed.
+		for (int32 Way = 0; Way < 3; ++Way)
+		{
+			++Value;
+			if (Way == 2)
+			{
+				ChangeGaps(Value);
+				Session.Tick();
+			}
+			if (Way == 1) ChangeGaps(Value);
+			Case.Set(*Actor, Value);
+			Session.TickFrames(3);
+			for (int32 Client = 0; Client < 2; ++Client)
+			{
+				const ANetTestScatteredActor* Copy = Session.FindClientCopy(Client, Actor);
+				ASSERT_NE(Copy, nullptr);
+				EXPECT_TRUE(Case.Arrived(*Copy, Value)) << Case.Name << " way " << Way << " client " << Client;
+			}
+		}
+	}
+	// The object reference too, and back to none.
+	Actor->Fifth = Base.Actor;
+	Session.TickFrames(3);
+	EXPECT_EQ(Session.FindClientCopy(0, Actor)->Fifth, Base.Copy(0));
+	Actor->Fifth = nullptr;
+	Session.TickFrames(3);
+	EXPECT_EQ(Session.FindClientCopy(0, Actor)->Fifth, nullptr);
+}
+
+// A frame's updates beyond one packet's budget go in several packets cut at
+// message boundaries, with unreliable calls among them; every one arrives.
+TEST(NetUnreliable, AFrameOfUpdatesOverManyPacketsArrivesWhole)
+{
+	FLossySession Base(FInProcessNetwork::FSettings{});
+	FNetTestSession& Session = Base.Session;
+	TArray<ANetTestActor*> Actors;
+	for (int32 i = 0; i < 300; ++i)
+		Actors.Add(Session.Server().GetWorld()->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), FTransform::Identity, FActorSpawnParameters()));
+	ASSERT_TRUE(Session.TickUntil([&] {
+		for (ANetTestActor* Actor : Actors)
+			if (!Session.FindClientCopy(0, Actor)) return false;
+		return true;
+	}));
+	Session.TickFrames(20);
+	// A packet past its budget by more than one message closes the client.
+	for (int32 Client = 0; Client < 2; ++Client) Session.ClientDriver(Client)->MaxPacketSize = 32 * 1024 + 1024;
+
+	const int64 PacketsBefore = Session.Network().GetStats().PacketsSent;
+	for (int32 i = 0; i < Actors.Num(); ++i)
+	{
+		Actors[i]->Label = FString::Printf(TEXT("%d "), i) + FString::ChrN(300, TEXT('x'));
+		Actors[i]->Health = i;
+		if (i % 50 == 0) Actors[i]->MulticastUnreliable(i);
+	}
+	Session.Tick();
+	EXPECT_GE(Session.Network().GetStats().PacketsSent - PacketsBefore, 2 * 3) << "two clients, at least three packets each";
+	Session.TickFrames(3);
+	for (int32 Client = 0; Client < 2; ++Client) EXPECT_TRUE(Session.ClientFailure(Client).IsEmpty()) << Session.ClientFailure(Client).ToUtf8();
+	for (int32 Client = 0; Client < 2; ++Client)
+		for (int32 i = 0; i < Actors.Num(); ++i)
+		{
+			const ANetTestActor* Copy = Session.FindClientCopy(Client, Actors[i]);
+			ASSERT_NE(Copy, nullptr);
+			EXPECT_EQ(Copy->Health, i) << Client;
+			EXPECT_TRUE(Copy->Label.StartsWith(FString::Printf(TEXT("%d "), i))) << Client;
+			if (i % 50 == 0) EXPECT_TRUE(Copy->Log.Contains(FString::Printf(TEXT("MulticastUnreliable %d"), i))) << Client << " " << i;
+		}
 }

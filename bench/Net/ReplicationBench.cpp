@@ -15,9 +15,11 @@
 // of as many bytes as the server sent that frame.
 //
 // Counters: frame_us (the pass), bytes_per_frame (what the server connections
-// sent), memcmp_us, memcpy_us (of the bytes sent), pass_per_memcpy, and
+// sent), memcmp_us, memcpy_us (of the bytes sent), pass_per_memcpy,
 // allocs_per_frame (heap allocations by the pass, the transport's own queue
-// not counted).
+// not counted), and ns_per_property: the pass over every replicated property
+// of the bench actors (ten each and the actor's own six); with nothing
+// changing, the cost of looking at one.
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -70,6 +72,8 @@ public:
 
 	const uint8* Block() const { return reinterpret_cast<const uint8*>(&I0); }
 	static constexpr size_t BlockSize = 5 * sizeof(int32) + 5 * sizeof(float);
+	// Its replicated properties, with those of AActor.
+	static constexpr int32 NumReplicated = 10 + 6;
 
 	void Change(int32 Frame)
 	{
@@ -465,6 +469,7 @@ namespace
 		State.counters["memcpy_us"] = benchmark::Counter(MemcpySeconds * 1e6 / double(Frames));
 		State.counters["pass_per_memcpy"] = benchmark::Counter(MemcpySeconds > 0.0 ? PassSeconds / MemcpySeconds : 0.0);
 		State.counters["allocs_per_frame"] = benchmark::Counter(double(Allocs) / double(Frames));
+		State.counters["ns_per_property"] = benchmark::Counter(PassSeconds * 1e9 / double(Frames) / double(NumActors * ANetBenchActor::NumReplicated));
 	}
 	// Clients, actors, percent changing each frame, percent of unreliable packets lost.
 	BENCHMARK(BM_ServerReplicationPass)

@@ -203,9 +203,31 @@ void UNetDriver::FImpl::FlushConnection(UNetConnection* Connection)
 			Connection->TotalBytesSent += PacketHeaderSize + (End - Begin);
 		};
 		int32 PacketStart = PacketHeaderSize;
-		int32 Pos = PacketHeaderSize;
+		// Within one packet's budget there is nothing to cut: the messages go as they are.
+		int32 Pos = Messages.Num() - PacketHeaderSize <= PacketBudget ? Messages.Num() : PacketHeaderSize;
+		// The server's updates are messages whose starts are known: the walk goes from the last
+		// of them within the packet's budget (every message before it ends within the budget too).
+		FConnectionReplication* Known = !bReliable && Driver.bIsServer ? &State.Replication : nullptr;
+		uint64 KnownFrom = Known ? Known->FlushFirst : 0;
 		while (Pos + 5 <= Messages.Num())
 		{
+			if (Known)
+			{
+				const int32 Limit = PacketStart + PacketBudget;
+				uint64 Lo = KnownFrom;
+				uint64 Hi = Known->RingHead;
+				while (Lo < Hi)
+				{
+					const uint64 Mid = Lo + (Hi - Lo) / 2;
+					if (Known->RingAt(Mid).Offset <= Limit)
+						Lo = Mid + 1;
+					else
+						Hi = Mid;
+				}
+				KnownFrom = Lo;
+				if (Lo > Known->FlushFirst)
+					if (const int32 Start = Known->RingAt(Lo - 1).Offset; Start > Pos && Start < Messages.Num()) Pos = Start;
+			}
 			uint32 Length = 0;
 			std::memcpy(&Length, Messages.GetData() + Pos + 1, 4);
 			const int32 End = Pos + 5 + int32(Length);

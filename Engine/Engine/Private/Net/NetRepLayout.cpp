@@ -77,6 +77,9 @@ namespace QLXNet
 
 	void FRepLayout::InitShadow(uint8* Shadow, const UObject* From) const
 	{
+		// A plain run's gaps hold the object's bytes too, so an unchanged run compares equal.
+		for (const FRun& Run : Runs)
+			if (Run.bPlain) std::memcpy(Shadow + Run.ShadowOffset, reinterpret_cast<const uint8*>(From) + Run.Offset, size_t(Run.Size));
 		for (const FRepProperty& R : Properties)
 		{
 			InitValues(R.Property, Shadow + R.ShadowOffset);
@@ -101,7 +104,6 @@ namespace QLXNet
 		std::unique_ptr<FRepLayout> BuildLayout(const UClass* Class)
 		{
 			auto Layout = std::make_unique<FRepLayout>();
-			int32 Offset = 0;
 			for (FProperty* P : Class->GetProperties())
 			{
 				if (!P->HasAnyPropertyFlags(CPF_Net) || P->HasAnyPropertyFlags(CPF_RepSkip)) continue;
@@ -114,28 +116,66 @@ namespace QLXNet
 				R.Notify = P->HasAnyPropertyFlags(CPF_RepNotify) ? P->RepNotifyFunc : NAME_None;
 				R.Offset = P->GetOffset_ForInternal();
 				R.Size = P->GetSize();
-				const int32 Align = P->GetMinAlignment() > 0 ? P->GetMinAlignment() : 1;
-				Offset = (Offset + Align - 1) / Align * Align;
-				R.ShadowOffset = Offset;
-				Offset += P->GetSize();
-				if (Align > Layout->ShadowAlign) Layout->ShadowAlign = Align;
 				if (P->HasAnyPropertyFlags(CPF_RepOwner)) Layout->OwnerIndex = Layout->Properties.Num() - 1;
 				if (P->ContainsObjectReference()) Layout->bHasObjectReferences = true;
 			}
-			Layout->ShadowSize = Offset;
+			// The shadow mirrors the object for plain properties: sorted by offset, those at most
+			// MaxRunGap bytes apart share a run whose bytes (gaps included) are compared and kept
+			// as one block. Properties that share bytes (bits of one byte) each get their own.
+			int32 Offset = 0;
+			TArray<int32> Plain;
+			for (int32 i = 0; i < Layout->Properties.Num(); ++i)
+				if (Layout->Properties[i].Kind == ENetPropertyKind::Plain) Plain.Add(i);
+			Plain.Sort([&](int32 A, int32 B) {
+				const FRepProperty& PA = Layout->Properties[A];
+				const FRepProperty& PB = Layout->Properties[B];
+				return PA.Offset != PB.Offset ? PA.Offset < PB.Offset : A < B;
+			});
+			TArray<int32> Members;
+			auto CloseRun = [&](FRepLayout::FRun& Run) {
+				// Placed at the run's offset modulo Align, so each value keeps its alignment.
+				const int32 Align = 16;
+				Offset += ((Run.Offset % Align) - (Offset % Align) + Align) % Align;
+				Run.ShadowOffset = Offset;
+				Offset += Run.Size;
+				Run.First = Layout->RunMembers.Num();
+				Run.Count = Members.Num();
+				for (int32 Index : Members)
+				{
+					FRepProperty& R = Layout->Properties[Index];
+					R.ShadowOffset = Run.ShadowOffset + (R.Offset - Run.Offset);
+					Layout->RunMembers.Add(Index);
+				}
+				if (Align > Layout->ShadowAlign) Layout->ShadowAlign = Align;
+				Layout->Runs.Add(Run);
+				Members.Reset();
+			};
+			FRepLayout::FRun Open;
+			for (int32 Index : Plain)
+			{
+				const FRepProperty& R = Layout->Properties[Index];
+				const int32 End = Open.Offset + Open.Size;
+				if (Members.Num() > 0 && (R.Offset < End || R.Offset - End > FRepLayout::MaxRunGap)) CloseRun(Open);
+				if (Members.Num() == 0)
+					Open = FRepLayout::FRun{0, 0, R.Offset, 0, R.Size, true};
+				else
+					Open.Size = R.Offset + R.Size - Open.Offset;
+				Members.Add(Index);
+			}
+			if (Members.Num() > 0) CloseRun(Open);
 			for (int32 i = 0; i < Layout->Properties.Num(); ++i)
 			{
-				const FRepProperty& R = Layout->Properties[i];
-				const bool bPlain = R.Kind == ENetPropertyKind::Plain;
-				FRepLayout::FRun* Last = Layout->Runs.Num() > 0 ? &Layout->Runs.Last() : nullptr;
-				if (bPlain && Last && Last->bPlain && Last->Offset + Last->Size == R.Offset && Last->ShadowOffset + Last->Size == R.ShadowOffset)
-				{
-					++Last->Count;
-					Last->Size += R.Size;
-					continue;
-				}
-				Layout->Runs.Add(FRepLayout::FRun{i, 1, R.Offset, R.ShadowOffset, R.Size, bPlain});
+				FRepProperty& R = Layout->Properties[i];
+				if (R.Kind == ENetPropertyKind::Plain) continue;
+				const int32 Align = R.Property->GetMinAlignment() > 0 ? R.Property->GetMinAlignment() : 1;
+				Offset = (Offset + Align - 1) / Align * Align;
+				R.ShadowOffset = Offset;
+				Offset += R.Size;
+				if (Align > Layout->ShadowAlign) Layout->ShadowAlign = Align;
+				Layout->Runs.Add(FRepLayout::FRun{Layout->RunMembers.Num(), 1, R.Offset, R.ShadowOffset, R.Size, false});
+				Layout->RunMembers.Add(i);
 			}
+			Layout->ShadowSize = Offset;
 			return Layout;
 		}
 

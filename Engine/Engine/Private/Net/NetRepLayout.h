@@ -3,6 +3,8 @@
 #include "CoreMinimal.h"
 #include "UObject/UnrealType.h"
 
+#include <cstring>
+
 class UClass;
 class UFunction;
 
@@ -75,8 +77,12 @@ namespace QLXNet
 		// A shadow holds one value of every property; made and destroyed here.
 		void InitShadow(uint8* Shadow, const UObject* From) const;
 		void DestroyShadow(uint8* Shadow) const;
-		// Neighbouring plain properties, next to each other in the object and
-		// in the shadow, compared as one block; a complex property alone.
+		// The shadow mirrors the object for plain properties: those within
+		// MaxRunGap bytes of each other in the object form a run, kept and
+		// compared as one block of the object's bytes (gaps included; a gap
+		// that changes only costs a look at the run's properties). A complex
+		// property is a run alone, compared through the property. Runs[i]
+		// covers the properties RunMembers[First, First + Count).
 		struct FRun
 		{
 			int32 First = 0;
@@ -86,7 +92,35 @@ namespace QLXNet
 			int32 Size = 0;
 			bool bPlain = false;
 		};
+		static constexpr int32 MaxRunGap = 16;
 		TArray<FRun> Runs;
+		TArray<int32> RunMembers;
+
+		// Whether N bytes at A and B are the same (small blocks without a call).
+		static bool SameBytes(const uint8* A, const uint8* B, size_t N)
+		{
+			auto Load8 = [](const uint8* P) {
+				uint64 V;
+				std::memcpy(&V, P, 8);
+				return V;
+			};
+			auto Load4 = [](const uint8* P) {
+				uint32 V;
+				std::memcpy(&V, P, 4);
+				return V;
+			};
+			if (N > 64) return std::memcmp(A, B, N) == 0;
+			if (N >= 8)
+			{
+				uint64 Diff = Load8(A + N - 8) ^ Load8(B + N - 8);
+				for (size_t i = 0; i + 8 <= N; i += 8) Diff |= Load8(A + i) ^ Load8(B + i);
+				return Diff == 0;
+			}
+			if (N >= 4) return ((Load4(A) ^ Load4(B)) | (Load4(A + N - 4) ^ Load4(B + N - 4))) == 0;
+			for (size_t i = 0; i < N; ++i)
+				if (A[i] != B[i]) return false;
+			return true;
+		}
 
 		// Copies what differs from Object into Shadow and calls OnChanged(Index) for it.
 		template <typename F>
@@ -97,24 +131,27 @@ namespace QLXNet
 			{
 				if (Run.bPlain)
 				{
-					if (std::memcmp(Shadow + Run.ShadowOffset, Base + Run.Offset, size_t(Run.Size)) == 0) continue;
-					for (int32 i = Run.First; i < Run.First + Run.Count; ++i)
+					uint8* HeldRun = Shadow + Run.ShadowOffset;
+					const uint8* LiveRun = Base + Run.Offset;
+					if (SameBytes(HeldRun, LiveRun, size_t(Run.Size))) continue;
+					for (int32 n = Run.First; n < Run.First + Run.Count; ++n)
 					{
+						const int32 i = RunMembers[n];
 						const FRepProperty& R = Properties[i];
-						uint8* Held = Shadow + R.ShadowOffset;
-						const uint8* Live = Base + R.Offset;
-						if (std::memcmp(Held, Live, size_t(R.Size)) == 0) continue;
-						std::memcpy(Held, Live, size_t(R.Size));
+						if (SameBytes(Shadow + R.ShadowOffset, Base + R.Offset, size_t(R.Size))) continue;
 						OnChanged(i);
 					}
+					// The gaps too, so the run compares equal until the next change.
+					std::memcpy(HeldRun, LiveRun, size_t(Run.Size));
 					continue;
 				}
-				const FRepProperty& R = Properties[Run.First];
+				const int32 i = RunMembers[Run.First];
+				const FRepProperty& R = Properties[i];
 				uint8* Held = Shadow + R.ShadowOffset;
 				const uint8* Live = Base + R.Offset;
 				if (IdenticalValues(R.Property, Held, Live)) continue;
 				CopyValues(R.Property, Held, Live);
-				OnChanged(Run.First);
+				OnChanged(i);
 			}
 		}
 	};

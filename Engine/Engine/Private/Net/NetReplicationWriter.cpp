@@ -39,6 +39,8 @@ namespace QLXNet
 
 		// Unacknowledged packets older than this count as lost.
 		constexpr double LostAfterSeconds = 1.0;
+		// How many slots (or dirty actors) ahead of use their memory is fetched.
+		constexpr int32 PrefetchAhead = 8;
 	}
 
 	FRepObject::~FRepObject()
@@ -399,7 +401,7 @@ namespace QLXNet
 		Channel.SubobjectsSent = Serial;
 		Channel.bOwner = bOwner;
 		Channel.Role = uint8(Role);
-		if (bWritten && !bReliable) State.Replication.UnreliableSinceFlush.Add(FSentUpdate{Rep.Slot, Channel.Id, PrevLastSent, Offset});
+		if (bWritten && !bReliable) State.Replication.PushSent(FSentUpdate{Rep.Slot, Channel.Id, PrevLastSent, Offset});
 	}
 
 	void FReplicationWriter::Close(UNetConnection* Connection, FChannel& Channel, ECloseReason Reason)
@@ -488,8 +490,29 @@ namespace QLXNet
 		GoneSlots.Reset();
 		ScanLevel(World->PersistentLevel->Actors);
 
-		for (int32 Slot = 0; Slot < Slots.Num(); ++Slot)
+		// The entries, objects, shadows and actors are apart in memory: each is fetched some slots ahead.
+		const int32 NumSlots = Slots.Num();
+		for (int32 Slot = 0; Slot < NumSlots; ++Slot)
 		{
+			if (Slot + 2 * PrefetchAhead < NumSlots)
+				if (const FRepActor* Next = Slots[Slot + 2 * PrefetchAhead].get()) __builtin_prefetch(Next);
+			if (Slot + PrefetchAhead < NumSlots)
+				if (const FRepActor* Next = Slots[Slot + PrefetchAhead].get())
+				{
+					__builtin_prefetch(Next->Main.get());
+					__builtin_prefetch(Next->Key);
+				}
+			if (Slot + PrefetchAhead / 2 < NumSlots)
+				if (const FRepActor* Next = Slots[Slot + PrefetchAhead / 2].get())
+				{
+					const FRepObject& Main = *Next->Main;
+					__builtin_prefetch(Main.Shadow.Data);
+					if (const int32 NumRuns = Main.Layout->Runs.Num(); NumRuns > 0)
+					{
+						__builtin_prefetch(reinterpret_cast<const uint8*>(Next->Key) + Main.Layout->Runs[0].Offset);
+						__builtin_prefetch(reinterpret_cast<const uint8*>(Next->Key) + Main.Layout->Runs[NumRuns - 1].Offset);
+					}
+				}
 			FRepActor* Rep = Slots[Slot].get();
 			if (!Rep) continue;
 			AActor* Actor = Rep->Actor.Get();
@@ -581,8 +604,10 @@ namespace QLXNet
 			for (UNetConnection* Connection : Net.Driver.ClientConnections)
 			{
 				if (!IsReplicationTarget(Connection) || !Connection->RepState->Replication.bWasTarget) continue;
+				const TArray<FChannel>& Channels = Connection->RepState->Replication.Channels;
 				for (int32 i = Begin; i < End; ++i)
 				{
+					if (i + PrefetchAhead < End && DirtySlots[i + PrefetchAhead] < Channels.Num()) __builtin_prefetch(&Channels[DirtySlots[i + PrefetchAhead]]);
 					FRepActor* Rep = Slots[DirtySlots[i]].get();
 					if (!Rep || !Rep->bInDirtyList) continue;
 					if (AActor* Actor = Rep->Live) Visit(Connection, *Rep, Actor);
@@ -604,8 +629,8 @@ namespace QLXNet
 		if (Ring.Num() == 0) Ring.SetNum(512);
 		if (RingHead - RingTail >= uint64(Ring.Num()))
 		{
-			// Where the oldest pending record's updates start; below it nothing is needed any more.
-			RingTail = RingHead;
+			// Where the oldest pending record's updates (or this flush's) start; below it nothing is needed any more.
+			RingTail = FlushFirst;
 			for (const FSentPacket& Record : Records)
 				if (Record.bPending && Record.First < RingTail) RingTail = Record.First;
 		}
@@ -613,7 +638,7 @@ namespace QLXNet
 		{
 			TArray<FSentUpdate> Grown;
 			Grown.SetNum(Ring.Num() * 2);
-			for (uint64 P = RingTail; P < RingHead; ++P) Grown[int32(P % uint64(Grown.Num()))] = RingAt(P);
+			for (uint64 P = RingTail; P < RingHead; ++P) Grown[int32(P & uint64(Grown.Num() - 1))] = RingAt(P);
 			Ring = MoveTemp(Grown);
 		}
 		RingAt(RingHead) = Update;
@@ -690,17 +715,13 @@ namespace QLXNet
 		if (Record.bPending) MarkLost(Connection, Record);
 		Record.Seq = Seq;
 		Record.Time = Net.Driver.GetElapsedTime();
-		Record.First = Replication.RingHead;
-		Record.Count = 0;
 		// The updates are in buffer order; the packets too.
-		const TArray<FSentUpdate>& Written = Replication.UnreliableSinceFlush;
-		while (Replication.NextUnsent < Written.Num() && Written[Replication.NextUnsent].Offset < End)
+		while (Replication.NextUnsent < Replication.RingHead && Replication.RingAt(Replication.NextUnsent).Offset < Begin) ++Replication.NextUnsent;
+		Record.First = Replication.NextUnsent;
+		Record.Count = 0;
+		while (Replication.NextUnsent < Replication.RingHead && Replication.RingAt(Replication.NextUnsent).Offset < End)
 		{
-			if (Written[Replication.NextUnsent].Offset >= Begin)
-			{
-				Replication.PushSent(Written[Replication.NextUnsent]);
-				++Record.Count;
-			}
+			++Record.Count;
 			++Replication.NextUnsent;
 		}
 		Record.bPending = Record.Count > 0;
@@ -714,8 +735,7 @@ namespace QLXNet
 			if (Slot < Replication.Channels.Num() && Replication.Channels[Slot].Id != 0 && Replication.Channels[Slot].OpenSeq == MAX_uint32)
 				Replication.Channels[Slot].OpenSeq = State.Sequence.LastReliableSent;
 		Replication.OpenedSinceFlush.Reset();
-		Replication.UnreliableSinceFlush.Reset();
-		Replication.NextUnsent = 0;
+		Replication.FlushFirst = Replication.NextUnsent = Replication.RingHead;
 		if (Net.Driver.IsServer()) SettleOld(Connection);
 	}
 
@@ -724,8 +744,7 @@ namespace QLXNet
 		if (!Connection->RepState) return;
 		FConnectionReplication& Replication = Connection->RepState->Replication;
 		Replication.OpenedSinceFlush.Reset();
-		Replication.UnreliableSinceFlush.Reset();
-		Replication.NextUnsent = 0;
+		Replication.FlushFirst = Replication.NextUnsent = Replication.RingHead;
 	}
 
 	void FReplicationWriter::AddReferencedObjects(FReferenceCollector& Collector)

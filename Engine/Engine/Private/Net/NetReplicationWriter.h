@@ -109,10 +109,12 @@ namespace QLXNet
 		TArray<FChannel> Channels;
 		// Slots whose channel was rewound by a loss, to visit this pass.
 		TArray<int32> ResendSlots;
-		// Slots opened since the last flush, and updates written to the unreliable buffer.
+		// Slots opened since the last flush.
 		TArray<int32> OpenedSinceFlush;
-		TArray<FSentUpdate> UnreliableSinceFlush;
-		int32 NextUnsent = 0;
+		// The updates written to the unreliable buffer since the last flush are the ring's from
+		// FlushFirst, in buffer order; those from NextUnsent are in no sent packet yet.
+		uint64 FlushFirst = 0;
+		uint64 NextUnsent = 0;
 		// Whether the connection was a target of the last pass (a new target gets a full pass).
 		bool bWasTarget = false;
 
@@ -128,11 +130,12 @@ namespace QLXNet
 		};
 		FSentPacket Records[RecordCount];
 		uint32 OldestPending = 1;
-		// The updates of pending records, by position modulo its size; grows only when they outgrow it.
+		// The updates of pending records and of this flush, by position modulo its size (a power
+		// of two); grows (doubling) only when they outgrow it.
 		TArray<FSentUpdate> Ring;
 		uint64 RingHead = 0;
 		uint64 RingTail = 0;
-		FSentUpdate& RingAt(uint64 Position) { return Ring[int32(Position % uint64(Ring.Num()))]; }
+		FSentUpdate& RingAt(uint64 Position) { return Ring[int32(Position & uint64(Ring.Num() - 1))]; }
 		void PushSent(const FSentUpdate& Update);
 
 		FChannel& Channel(int32 Slot)
