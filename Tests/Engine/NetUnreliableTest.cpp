@@ -108,6 +108,35 @@ TEST(NetUnreliable, WhatALostPacketCarriedIsSentAgainAtItsLatestValue)
 	EXPECT_EQ(S.Copy(1)->Health, 7);
 }
 
+// A lost packet that carried more updates than the sent-update ring first holds: every one goes again.
+TEST(NetUnreliable, ALostPacketWithManyUpdatesIsResentWhole)
+{
+	FInProcessNetwork::FSettings Network;
+	Network.Latency = 0.02;
+	FLossySession S(Network);
+	UWorld* World = S.Session.Server().GetWorld();
+	TArray<ANetTestActor*> Spawned;
+	for (int32 i = 0; i < 700; ++i)
+		Spawned.Add(World->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), FTransform::Identity, FActorSpawnParameters()));
+	S.Session.TickUntil([&] { return S.Session.FindClientCopy(0, Spawned.Last()) != nullptr; });
+	S.Session.TickFrames(20);
+
+	FInProcessNetwork::FSettings Dark = Network;
+	Dark.UnreliableLoss = 1.f;
+	S.Session.Network().SetSettings(Dark);
+	for (int32 i = 0; i < Spawned.Num(); ++i) Spawned[i]->Health = 5000 + i;
+	S.Session.TickFrames(3);
+	S.Session.Network().SetSettings(Network);
+	S.Session.TickFrames(60);
+	int32 Stale = 0;
+	for (int32 i = 0; i < Spawned.Num(); ++i)
+	{
+		const ANetTestActor* Copy = S.Session.FindClientCopy(0, Spawned[i]);
+		if (!Copy || Copy->Health != 5000 + i) ++Stale;
+	}
+	EXPECT_EQ(Stale, 0);
+}
+
 TEST(NetUnreliable, OpensClosesAndReliableCallsStayOrderedUnderLoss)
 {
 	FInProcessNetwork::FSettings Network;
