@@ -21,6 +21,8 @@
 // of the bench actors (ten each and the actor's own six); with nothing
 // changing, the cost of looking at one.
 
+#include "BenchAllocations.h"
+#include "BenchNetSession.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/Level.h"
@@ -105,49 +107,12 @@ IMPLEMENT_QLX_CLASS(ANetBenchActor, TEXT("/Script/NetBench"), CLASS_None, nullpt
 	Builder.Property(QLX_MEMBER(F4)).Replicated();
 }
 
-// Counts heap allocations made while Counting is on (all of them go through malloc here).
-namespace
-{
-	std::atomic<bool> Counting{false};
-	std::atomic<int64> Allocations{0};
-}
-extern "C"
-{
-	void* __libc_malloc(size_t);
-	void* __libc_calloc(size_t, size_t);
-	void* __libc_realloc(void*, size_t);
-	void* __libc_memalign(size_t, size_t);
-	void* malloc(size_t Size)
-	{
-		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-		return __libc_malloc(Size);
-	}
-	void* calloc(size_t Num, size_t Size)
-	{
-		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-		return __libc_calloc(Num, Size);
-	}
-	void* realloc(void* Ptr, size_t Size)
-	{
-		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-		return __libc_realloc(Ptr, Size);
-	}
-	void* aligned_alloc(size_t Align, size_t Size)
-	{
-		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-		return __libc_memalign(Align, Size);
-	}
-	int posix_memalign(void** Out, size_t Align, size_t Size)
-	{
-		if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-		*Out = __libc_memalign(Align, Size);
-		return *Out ? 0 : 12;
-	}
-}
+using QLXBench::GAllocations;
+using QLXBench::GCountAllocations;
 
 namespace
 {
-	constexpr float FrameSeconds = 1.f / 60.f;
+	using QLXBench::FrameSeconds;
 
 	struct FRow
 	{
@@ -160,16 +125,6 @@ namespace
 		int32 Changed() const { return Actors * ChangePercent / 100; }
 	};
 
-	// A world with its context and game instance, as the engine runs one.
-	std::unique_ptr<FPlayWorld> MakeBenchWorld(ENetMode NetMode, UClass* GameModeClass, int32 MaxPlayers)
-	{
-		FPlayWorld::FOptions Options;
-		Options.NetMode = NetMode;
-		Options.GameModeClass = GameModeClass;
-		Options.URL = FString::Printf(TEXT("BenchMap?MaxPlayers=%d"), MaxPlayers);
-		return std::make_unique<FPlayWorld>(Options);
-	}
-
 	// The server's transport, with allocation counting paused while the in-process network queues a packet.
 	class FUncountedSendTransport : public INetTransport
 	{
@@ -179,9 +134,9 @@ namespace
 		FNetPeerId Connect(const FString& Address, FString& OutError) override { return Inner->Connect(Address, OutError); }
 		bool Send(FNetPeerId Peer, ENetChannelKind Channel, const uint8* Data, int32 Num) override
 		{
-			const bool bWas = Counting.exchange(false);
+			const bool bWas = GCountAllocations.exchange(false);
 			const bool bSent = Inner->Send(Peer, Channel, Data, Num);
-			Counting.store(bWas);
+			GCountAllocations.store(bWas);
 			return bSent;
 		}
 		void Flush() override { Inner->Flush(); }
@@ -194,58 +149,33 @@ namespace
 		std::unique_ptr<INetTransport> Inner;
 	};
 
-	struct FClient
+	QLXBench::FNetSession::FOptions SessionOptions(const FRow& Row)
 	{
-		std::unique_ptr<FPlayWorld> World;
-		UNetDriver* Driver = nullptr;
-		bool bJoined = false;
-	};
+		QLXBench::FNetSession::FOptions Options;
+		Options.NumClients = Row.Clients;
+		Options.WrapServerTransport = [](std::unique_ptr<INetTransport> Inner) -> std::unique_ptr<INetTransport> {
+			return std::make_unique<FUncountedSendTransport>(MoveTemp(Inner));
+		};
+		return Options;
+	}
 
-	struct FFixture
+	struct FFixture : QLXBench::FNetSession
 	{
 		FRow Row;
-		std::unique_ptr<FInProcessNetwork> Net;
-		std::unique_ptr<FPlayWorld> Server;
-		UNetDriver* ServerDriver = nullptr;
-		std::vector<std::unique_ptr<FClient>> Clients;
 		std::vector<ANetBenchActor*> Actors;
-		FString Error;
 
-		explicit FFixture(const FRow& InRow) : Row(InRow)
+		explicit FFixture(const FRow& InRow) : FNetSession(SessionOptions(InRow)), Row(InRow)
 		{
-			Net = std::make_unique<FInProcessNetwork>();
-			Server = MakeBenchWorld(NM_DedicatedServer, AGameModeBase::StaticClass(), Row.Clients);
-			ServerDriver = NewObject<UNetDriver>(Server->GetWorld());
-			if (!ServerDriver->InitListen(Server->GetWorld(), std::make_unique<FUncountedSendTransport>(Net->CreateServerTransport()), 0, Error)) return;
-			const FString Address = FString::Printf(TEXT("127.0.0.1:%d"), ServerDriver->GetTransport()->GetLocalPort());
-			for (int32 i = 0; i < Row.Clients; ++i)
-			{
-				auto Client = std::make_unique<FClient>();
-				Client->World = MakeBenchWorld(NM_Client, nullptr, Row.Clients);
-				Client->Driver = NewObject<UNetDriver>(Client->World->GetWorld());
-				FClient* Raw = Client.get();
-				Client->Driver->OnJoined.AddLambda([Raw](UNetDriver*) { Raw->bJoined = true; });
-				if (!Client->Driver->InitConnect(Client->World->GetWorld(), Net->CreateClientTransport(), Address,
-												 FString::Printf(TEXT("?Name=Bench%d"), i), FUniqueNetIdRepl(), Error))
-					return;
-				Clients.push_back(MoveTemp(Client));
-			}
-			for (int32 Frame = 0; Frame < 600 && !AllJoined(); ++Frame) EngineFrame();
-			if (!AllJoined())
-			{
-				Error = TEXT("the clients did not join");
-				return;
-			}
+			if (!IsReady()) return;
 			for (int32 i = 0; i < Row.Actors; ++i)
 			{
 				ANetBenchActor* Actor = Server->GetWorld()->SpawnActor<ANetBenchActor>(ANetBenchActor::StaticClass(), FTransform::Identity, FActorSpawnParameters());
 				Actor->Change(-1 - i);
 				Actors.push_back(Actor);
 			}
-			for (int32 Frame = 0; Frame < 600 && !ClientsHaveActors(); ++Frame) EngineFrame();
-			if (!ClientsHaveActors()) Error = TEXT("the actors did not reach the clients");
+			if (!TickUntil([this] { return ClientsHaveActors(); }, 600)) Error = TEXT("the actors did not reach the clients");
 			// Opens acknowledged: updates travel unreliably from here.
-			for (int32 Frame = 0; Frame < 10; ++Frame) EngineFrame();
+			TickFrames(10);
 		}
 
 		void SetLoss(int32 LossPercent)
@@ -253,39 +183,7 @@ namespace
 			FInProcessNetwork::FSettings Settings;
 			Settings.UnreliableLoss = float(LossPercent) / 100.f;
 			Settings.Seed = 5;
-			Net->SetSettings(Settings);
-		}
-
-		~FFixture()
-		{
-			for (auto& Client : Clients)
-			{
-				Client->Driver->Shutdown();
-				Client->World.reset();
-			}
-			Clients.clear();
-			ServerDriver->Shutdown();
-			Server.reset();
-			Net.reset();
-			CollectGarbage();
-		}
-
-		void EngineFrame()
-		{
-			Net->Tick(FrameSeconds);
-			GEngine->Tick(FrameSeconds);
-		}
-
-		bool AllJoined() const
-		{
-			for (const auto& Client : Clients)
-				if (!Client->bJoined) return false;
-			return int32(ServerDriver->ClientConnections.Num()) == Row.Clients;
-		}
-
-		ANetBenchActor* ClientCopy(const FClient& Client, const ANetBenchActor* Actor) const
-		{
-			return Cast<ANetBenchActor>(Client.Driver->GetObjectFromNetGUID(ServerDriver->GetNetGUID(Actor)));
+			SetNetSettings(Settings);
 		}
 
 		bool ClientsHaveActors() const
@@ -293,30 +191,10 @@ namespace
 			for (const auto& Client : Clients)
 				for (const ANetBenchActor* Actor : Actors)
 				{
-					const ANetBenchActor* Copy = ClientCopy(*Client, Actor);
+					const ANetBenchActor* Copy = FindClientCopy(*Client, Actor);
 					if (!Copy || std::memcmp(Copy->Block(), Actor->Block(), ANetBenchActor::BlockSize) != 0) return false;
 				}
 			return true;
-		}
-
-		int64 BytesSent() const
-		{
-			int64 Sum = 0;
-			for (const UNetConnection* Connection : ServerDriver->ClientConnections) Sum += Connection->TotalBytesSent;
-			return Sum;
-		}
-
-		// What a frame does besides the server's send: deliver, receive, answer.
-		void Drain()
-		{
-			Net->Tick(FrameSeconds);
-			for (const auto& Client : Clients)
-			{
-				Client->Driver->TickDispatch(FrameSeconds);
-				Client->Driver->TickFlush(FrameSeconds);
-			}
-			Net->Tick(0.0);
-			ServerDriver->TickDispatch(FrameSeconds);
 		}
 	};
 
@@ -416,15 +294,15 @@ namespace
 			const auto RefEnd = FClock::now();
 			benchmark::DoNotOptimize(Changed);
 
-			const int64 BytesBefore = F->BytesSent();
-			const int64 AllocsBefore = Allocations.load();
-			Counting.store(true);
+			const int64 BytesBefore = F->ServerBytesSent();
+			const int64 AllocsBefore = GAllocations.load();
+			GCountAllocations.store(true);
 			const auto Start = FClock::now();
 			F->ServerDriver->TickFlush(FrameSeconds);
 			const auto End = FClock::now();
-			Counting.store(false);
-			Allocs += Allocations.load() - AllocsBefore;
-			const int64 Sent = F->BytesSent() - BytesBefore;
+			GCountAllocations.store(false);
+			Allocs += GAllocations.load() - AllocsBefore;
+			const int64 Sent = F->ServerBytesSent() - BytesBefore;
 			Bytes += Sent;
 
 			// The same number of bytes, copied once.
@@ -456,7 +334,7 @@ namespace
 			for (int32 i = 0; i < ChangedPerFrame; ++i)
 			{
 				const ANetBenchActor* Actor = F->Actors[((Frame * ChangedPerFrame) % NumActors + i) % NumActors];
-				const ANetBenchActor* Copy = F->ClientCopy(*Client, Actor);
+				const ANetBenchActor* Copy = F->FindClientCopy(*Client, Actor);
 				if (!Copy || std::memcmp(Copy->Block(), Actor->Block(), ANetBenchActor::BlockSize) != 0)
 				{
 					State.SkipWithError("a client's copy differs from the server's actor");
@@ -494,12 +372,7 @@ int main(int argc, char** argv)
 {
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-	// The joins log a line each; only problems are of interest here.
-	for (FLogCategoryBase* Category : QLX::Log::AllCategories()) Category->SetVerbosity(ELogVerbosity::Warning);
-	ProcessNewlyLoadedUObjects();
-	GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("BenchEngine")));
-	GEngine->AddToRoot();
-	GEngine->Init();
+	QLXBench::StartEngine();
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
 	// The last fixture is left to the process's end: collecting hundreds of client worlds takes long.
