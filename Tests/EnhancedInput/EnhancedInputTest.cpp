@@ -4,6 +4,7 @@
 #include "InputAction.h"
 #include "InputMappingContext.h"
 #include "InputTriggers.h"
+#include "LocalPlayerInputTest.h"
 #include "TempProjectDir.h"
 #include "TestWorld.h"
 
@@ -78,38 +79,13 @@ namespace
 		return Options;
 	}();
 
-	// A standalone world with one local player whose controller has an
-	// Enhanced player input and possesses an AEnhancedTestPawn.
-	class EnhancedInput : public ::testing::Test
+	// A local player on Enhanced input, possessing an AEnhancedTestPawn.
+	class EnhancedInput : public FLocalPlayerInputTest
 	{
 	protected:
-		void SetUp() override
-		{
-			UInputSettings* Settings = GetMutableDefault<UInputSettings>();
-			SavedPlayerInputClass = Settings->DefaultPlayerInputClass;
-			Settings->DefaultPlayerInputClass = UEnhancedPlayerInput::StaticClass();
-			FTestWorld::FOptions Options;
-			Options.GameModeClass = AGameModeBase::StaticClass();
-			World = std::make_unique<FTestWorld>(Options);
-			FString Error;
-			Player = World->GetGameInstance()->CreateLocalPlayer(0, Error, true);
-			ASSERT_NE(Player, nullptr) << Error.ToUtf8();
-			PC = Player->PlayerController;
-			ASSERT_NE(PC, nullptr);
-			Pawn = World->SpawnActor<AEnhancedTestPawn>();
-			PC->Possess(Pawn);
-			ASSERT_NE(Cast<UEnhancedInputComponent>(Pawn->InputComponent), nullptr);
-			Input = Cast<UEnhancedPlayerInput>(PC->PlayerInput);
-			ASSERT_NE(Input, nullptr);
-			Subsystem = Player->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>();
-			ASSERT_NE(Subsystem, nullptr);
-		}
-		void TearDown() override
-		{
-			World.reset();
-			GetMutableDefault<UInputSettings>()->DefaultPlayerInputClass = SavedPlayerInputClass;
-		}
+		void SetUp() override { StartWorld(AEnhancedTestPawn::StaticClass()); }
 
+		AEnhancedTestPawn* TestPawn() const { return static_cast<AEnhancedTestPawn*>(Pawn); }
 		UEnhancedInputComponent* PawnInput() const { return Cast<UEnhancedInputComponent>(Pawn->InputComponent); }
 		UInputAction* MakeAction(UInputTrigger* Trigger = nullptr)
 		{
@@ -131,14 +107,6 @@ namespace
 			const FInputActionInstance* Instance = Input->FindActionInstanceData(Action);
 			return Instance ? Instance->GetTriggerEvent() : ETriggerEvent::None;
 		}
-
-		std::unique_ptr<FTestWorld> World;
-		ULocalPlayer* Player = nullptr;
-		APlayerController* PC = nullptr;
-		AEnhancedTestPawn* Pawn = nullptr;
-		UEnhancedPlayerInput* Input = nullptr;
-		UEnhancedInputLocalPlayerSubsystem* Subsystem = nullptr;
-		TSoftClassPtr<UPlayerInput> SavedPlayerInputClass;
 	};
 }
 
@@ -150,29 +118,29 @@ TEST_F(EnhancedInput, KeyFedToTheLocalPlayerFiresBoundActions)
 	UInputMappingContext* Context = MakeContext();
 	Context->MapKey(Jump, EKeys::SpaceBar);
 	Subsystem->AddMappingContext(Context, 0);
-	PawnInput()->BindAction(Jump, ETriggerEvent::Started, Pawn, &AEnhancedTestPawn::Pressed, 13);
-	PawnInput()->BindAction(Jump, ETriggerEvent::Completed, Pawn, &AEnhancedTestPawn::Released, 13);
-	PawnInput()->BindAction(Jump, ETriggerEvent::Triggered, Pawn, &AEnhancedTestPawn::Value);
+	PawnInput()->BindAction(Jump, ETriggerEvent::Started, TestPawn(), &AEnhancedTestPawn::Pressed, 13);
+	PawnInput()->BindAction(Jump, ETriggerEvent::Completed, TestPawn(), &AEnhancedTestPawn::Released, 13);
+	PawnInput()->BindAction(Jump, ETriggerEvent::Triggered, TestPawn(), &AEnhancedTestPawn::Value);
 
 	Press(EKeys::SpaceBar);
-	EXPECT_TRUE(Pawn->Log.IsEmpty()) << "nothing runs before the frame";
+	EXPECT_TRUE(TestPawn()->Log.IsEmpty()) << "nothing runs before the frame";
 	Frame();
-	EXPECT_EQ(Pawn->Log, (TArray<FString>{TEXT("pressed 13"), TEXT("value 1.0")}));
+	EXPECT_EQ(TestPawn()->Log, (TArray<FString>{TEXT("pressed 13"), TEXT("value 1.0")}));
 	Frame();
-	EXPECT_EQ(Pawn->Log.Num(), 3) << "held: Triggered again";
+	EXPECT_EQ(TestPawn()->Log.Num(), 3) << "held: Triggered again";
 	Release(EKeys::SpaceBar);
 	Frame();
-	EXPECT_EQ(Pawn->Log.Last(), TEXT("released 13"));
-	Pawn->Log.Empty();
+	EXPECT_EQ(TestPawn()->Log.Last(), TEXT("released 13"));
+	TestPawn()->Log.Empty();
 	Frame();
-	EXPECT_TRUE(Pawn->Log.IsEmpty());
+	EXPECT_TRUE(TestPawn()->Log.IsEmpty());
 
 	// A tap inside one frame still starts and completes the action.
 	Press(EKeys::SpaceBar);
 	Release(EKeys::SpaceBar);
 	Frame();
 	Frame();
-	EXPECT_EQ(Pawn->Log, (TArray<FString>{TEXT("pressed 13"), TEXT("value 1.0"), TEXT("released 13")}));
+	EXPECT_EQ(TestPawn()->Log, (TArray<FString>{TEXT("pressed 13"), TEXT("value 1.0"), TEXT("released 13")}));
 
 	// Keys nothing maps, and a player without a controller, are harmless.
 	EXPECT_TRUE(Player->InputKey(FInputKeyParams(EKeys::F12, IE_Pressed)));
@@ -188,7 +156,7 @@ TEST_F(EnhancedInput, ClassicActionBindingRunsFromItsKeyAndConsumes)
 
 	FInputActionBinding Binding(FName(TEXT("ConfirmInput")), IE_Pressed);
 	Binding.bConsumeInput = true;
-	Binding.ActionDelegate.GetDelegateForManualSet().BindUObject(Pawn, &AEnhancedTestPawn::Confirm);
+	Binding.ActionDelegate.GetDelegateForManualSet().BindUObject(TestPawn(), &AEnhancedTestPawn::Confirm);
 	PawnInput()->AddActionBinding(Binding);
 	// The controller's component sits above the pawn's: when it consumes, the pawn's does not run.
 	int32 ControllerConfirms = 0;
@@ -200,7 +168,7 @@ TEST_F(EnhancedInput, ClassicActionBindingRunsFromItsKeyAndConsumes)
 	Press(EKeys::Enter);
 	Frame();
 	EXPECT_EQ(ControllerConfirms, 1);
-	EXPECT_EQ(Pawn->Log, (TArray<FString>{TEXT("confirm")})) << "a binding that does not consume lets the press through";
+	EXPECT_EQ(TestPawn()->Log, (TArray<FString>{TEXT("confirm")})) << "a binding that does not consume lets the press through";
 	Release(EKeys::Enter);
 	Frame();
 
@@ -208,7 +176,7 @@ TEST_F(EnhancedInput, ClassicActionBindingRunsFromItsKeyAndConsumes)
 	Press(EKeys::Enter);
 	Frame();
 	EXPECT_EQ(ControllerConfirms, 2);
-	EXPECT_EQ(Pawn->Log.Num(), 1) << "consumed above";
+	EXPECT_EQ(TestPawn()->Log.Num(), 1) << "consumed above";
 	Settings->ActionMappings = Saved;
 }
 
@@ -345,13 +313,13 @@ TEST_F(EnhancedInput, ContextsByPriorityAndPlayerMappedKeys)
 
 	// The player input evaluates what the subsystem built; a remapped key fires, the old one not.
 	Subsystem->AddPlayerMappedKey(FName(TEXT("Jump")), EKeys::J, Now);
-	PawnInput()->BindAction(Jump, ETriggerEvent::Started, Pawn, &AEnhancedTestPawn::Pressed, 1);
+	PawnInput()->BindAction(Jump, ETriggerEvent::Started, TestPawn(), &AEnhancedTestPawn::Pressed, 1);
 	Press(EKeys::SpaceBar);
 	Frame();
-	EXPECT_TRUE(Pawn->Log.IsEmpty());
+	EXPECT_TRUE(TestPawn()->Log.IsEmpty());
 	Press(EKeys::J);
 	Frame();
-	EXPECT_EQ(Pawn->Log, (TArray<FString>{TEXT("pressed 1")}));
+	EXPECT_EQ(TestPawn()->Log, (TArray<FString>{TEXT("pressed 1")}));
 
 	// Clearing removes every context; the player-mapped keys stay for the next ones.
 	Subsystem->ClearAllMappings(Now);
@@ -367,18 +335,18 @@ TEST_F(EnhancedInput, HeldKeysAreIgnoredUntilReleasedAfterAChange)
 	UInputAction* Jump = MakeAction();
 	UInputMappingContext* Context = MakeContext();
 	Context->MapKey(Jump, EKeys::SpaceBar);
-	PawnInput()->BindAction(Jump, ETriggerEvent::Started, Pawn, &AEnhancedTestPawn::Pressed, 0);
+	PawnInput()->BindAction(Jump, ETriggerEvent::Started, TestPawn(), &AEnhancedTestPawn::Pressed, 0);
 	Press(EKeys::SpaceBar);
 	Frame();
 	Subsystem->AddMappingContext(Context, 0);
 	Frame();
 	Frame();
-	EXPECT_TRUE(Pawn->Log.IsEmpty()) << "the held key is ignored";
+	EXPECT_TRUE(TestPawn()->Log.IsEmpty()) << "the held key is ignored";
 	Release(EKeys::SpaceBar);
 	Frame();
 	Press(EKeys::SpaceBar);
 	Frame();
-	EXPECT_EQ(Pawn->Log, (TArray<FString>{TEXT("pressed 0")}));
+	EXPECT_EQ(TestPawn()->Log, (TArray<FString>{TEXT("pressed 0")}));
 
 	// Without the option a held key counts at once.
 	Subsystem->RemoveMappingContext(Context, Now);

@@ -20,7 +20,7 @@ namespace
 	// Frames are multiples of 1/64 s, so real times add up exactly.
 	constexpr float Step = 1.f / 64.f;
 
-	class DoubleTapInputTrigger : public FLocalPlayerInputTest
+	class DoubleTapInputTrigger : public FQLXLocalPlayerInputTest
 	{
 	protected:
 		// A fresh action on Key with a double tap of the given delay on its mapping.

@@ -7,7 +7,7 @@
 
 namespace
 {
-	class InputBindingComponent : public FLocalPlayerInputTest
+	class InputBindingComponent : public FQLXLocalPlayerInputTest
 	{
 	protected:
 		UQLXDoubleTapInputTrigger* DoubleTap(const TCHAR* TapActionName)

@@ -4,6 +4,7 @@
 #include "EnhancedInputSubsystems.h"
 #include "EnhancedPlayerInput.h"
 #include "InputMappingContext.h"
+#include "LocalPlayerInputTest.h"
 #include "SubSystems/QLXGameUserSettings.h"
 #include "TempProjectDir.h"
 #include "TestWorld.h"
@@ -22,41 +23,17 @@
 #include <memory>
 
 // A temporary project root and, once Start() runs (after the test wrote its
-// config files), a standalone world with one local player whose controller
-// has an Enhanced player input and possesses a pawn. Destruction ends the
-// world and restores the player input class.
-class FLocalPlayerInputTest : public ::testing::Test
+// config files), a local player on Enhanced input possessing a pawn, with the
+// key-binding settings.
+class FQLXLocalPlayerInputTest : public FLocalPlayerInputTest
 {
 protected:
 	void Start()
 	{
-		UInputSettings* InputSettings = GetMutableDefault<UInputSettings>();
-		SavedPlayerInputClass = InputSettings->DefaultPlayerInputClass;
-		bRestorePlayerInputClass = true;
-		InputSettings->DefaultPlayerInputClass = UEnhancedPlayerInput::StaticClass();
-		FTestWorld::FOptions Options;
-		Options.GameModeClass = AGameModeBase::StaticClass();
-		World = std::make_unique<FTestWorld>(Options);
-		FString Error;
-		Player = World->GetGameInstance()->CreateLocalPlayer(0, Error, true);
-		ASSERT_NE(Player, nullptr) << Error.ToUtf8();
-		PC = Player->PlayerController;
-		ASSERT_NE(PC, nullptr);
-		Pawn = World->SpawnActor<APawn>();
-		Pawn->OverrideInputComponentClass = UEnhancedInputComponent::StaticClass();
-		PC->Possess(Pawn);
-		Input = Cast<UEnhancedPlayerInput>(PC->PlayerInput);
-		ASSERT_NE(Input, nullptr);
-		Subsystem = Player->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>();
-		ASSERT_NE(Subsystem, nullptr);
+		StartWorld(APawn::StaticClass());
+		if (HasFatalFailure()) return;
 		Settings = Player->GetSubsystem<UQLXGameUserSettings>();
 		ASSERT_NE(Settings, nullptr);
-	}
-
-	void TearDown() override
-	{
-		World.reset();
-		if (bRestorePlayerInputClass) GetMutableDefault<UInputSettings>()->DefaultPlayerInputClass = SavedPlayerInputClass;
 	}
 
 	UZantorInputAction* MakeAction(UInputTrigger* Trigger = nullptr)
@@ -82,15 +59,5 @@ protected:
 	static constexpr const TCHAR* DefaultSettingsFile = TEXT("Config/DefaultQLXInput.ini");
 
 	FTempProjectDir Project;
-	std::unique_ptr<FTestWorld> World;
-	ULocalPlayer* Player = nullptr;
-	APlayerController* PC = nullptr;
-	APawn* Pawn = nullptr;
-	UEnhancedPlayerInput* Input = nullptr;
-	UEnhancedInputLocalPlayerSubsystem* Subsystem = nullptr;
 	UQLXGameUserSettings* Settings = nullptr;
-
-private:
-	TSoftClassPtr<UPlayerInput> SavedPlayerInputClass;
-	bool bRestorePlayerInputClass = false;
 };

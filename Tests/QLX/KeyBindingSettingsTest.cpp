@@ -6,7 +6,7 @@
 
 namespace
 {
-	class KeyBindingSettings : public FLocalPlayerInputTest
+	class KeyBindingSettings : public FQLXLocalPlayerInputTest
 	{
 	protected:
 		// Context A: Jump (Space), Fire (left mouse), Crouch (C, not player-mappable),
