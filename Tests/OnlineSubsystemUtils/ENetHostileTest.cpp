@@ -147,6 +147,16 @@ namespace
 
 		FString Address() const { return FString::Printf(TEXT("127.0.0.1:%d"), Port); }
 
+		// A raw client that connects, then vanishes without a close: the server still
+		// holds its peer. Gives that peer and the local port it freed.
+		void VanishAfterConnecting(FNetPeerId& OutPeer, int32& OutLocalPort)
+		{
+			FRawENetClient Old(Port);
+			ASSERT_TRUE(PumpUntil([&] { Old.Service(); return Server.Count(EKind::Connected) == 1; }));
+			OutPeer = Server.Events[0].Peer;
+			OutLocalPort = Old.LocalPort();
+		}
+
 		std::unique_ptr<FEndpoint> NewClient(double ConnectTimeout = 5.0)
 		{
 			auto Client = std::make_unique<FEndpoint>();
@@ -517,13 +527,7 @@ TEST_F(OnlineSubsystemUtilsENetHostile, ANewConnectionFromADepartedPeersAddressA
 	StartServer(FENetTransportSettings{});
 	int32 LocalPort = 0;
 	FNetPeerId OldPeer = NetPeerNone;
-	{
-		// A client that vanishes without a close: the server still holds it.
-		FRawENetClient Old(Port);
-		ASSERT_TRUE(PumpUntil([&] { Old.Service(); return Server.Count(EKind::Connected) == 1; }));
-		OldPeer = Server.Events[0].Peer;
-		LocalPort = Old.LocalPort();
-	}
+	ASSERT_NO_FATAL_FAILURE(VanishAfterConnecting(OldPeer, LocalPort));
 	FRawENetClient New(Port, LocalPort);
 	ASSERT_NE(New.Host, nullptr) << "the port is free again";
 	FString OldAddressAtItsEvent;
@@ -592,12 +596,7 @@ TEST_F(OnlineSubsystemUtilsENetHostile, AConnectingClientIgnoresAnOldSessionsClo
 	StartServer(FENetTransportSettings{});
 	int32 LocalPort = 0;
 	FNetPeerId OldPeer = NetPeerNone;
-	{
-		FRawENetClient Old(Port);
-		ASSERT_TRUE(PumpUntil([&] { Old.Service(); return Server.Count(EKind::Connected) == 1; }));
-		OldPeer = Server.Events[0].Peer;
-		LocalPort = Old.LocalPort();
-	}
+	ASSERT_NO_FATAL_FAILURE(VanishAfterConnecting(OldPeer, LocalPort));
 	FEndpoint New;
 	FENetTransportSettings Settings;
 	Settings.BindAddress = TEXT("127.0.0.1");
